@@ -1,13 +1,20 @@
 // One HTTP GET; the body read so far, and how the exchange ended.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 #include "text/text.h"
 
 enum class HttpOutcome {
-    completed,       // the whole reply was read
-    cannot_connect,  // no connection was made (refused, host unknown, no network)
-    timed_out,       // connected, but nothing moved for the time-out
-    dropped,         // the connection broke while the reply was coming in
+    completed,        // the whole reply was read
+    cannot_connect,   // no connection was made (refused, host unknown, no network)
+    timed_out,        // nothing moved for the inactivity time-out, or the whole exchange outlasted its deadline
+    dropped,          // the connection broke while the reply was coming in
+    too_large,        // the body passed the cap and was given up
+    abandoned,        // ended early from another thread: the program is closing
+    missing_library,  // the system's HTTP library could not be opened
 };
 
 struct HttpReply {
@@ -16,4 +23,40 @@ struct HttpReply {
     int status = 0;  // HTTP status code, 0 when none was received
 };
 
+// What bounds one exchange, whatever the other end does. A real reply is far below the cap: 6000
+// bytes of text come back in well under 200 KB.
+struct HttpLimits {
+    std::uint32_t inactivity_ms = 18000;  // nothing received, or nothing sent, for this long
+    std::uint32_t deadline_ms = 60000;    // from the start of the connect to the last byte
+    std::size_t body_cap = 8u << 20;      // bytes of body
+};
+
+// The limits in force: the ones above, or shorter ones that a test names in the environment as
+// QUORVANE_TEST_HTTP_LIMITS="DEADLINE_MS BODY_CAP".
+const HttpLimits& http_limits();
+
+// One GET that another thread may end early. run() blocks the thread it runs on; abandon() may be
+// called from any thread, before, during or after run(), and makes run() return promptly with
+// HttpOutcome::abandoned. Redirects are never followed: a 3xx reply is returned as it came.
+class HttpExchange {
+public:
+    HttpExchange();
+    ~HttpExchange();
+    HttpExchange(const HttpExchange&) = delete;
+    HttpExchange& operator=(const HttpExchange&) = delete;
+
+    HttpReply run(const Text& url);
+    void abandon();
+
+    struct State;  // the build's own
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// The system library the exchange runs on, for the notice when it cannot be opened.
+extern const char http_library_name[];
+
+// One GET run on a worker while the window's events keep running here; abandoned when the program
+// is asked to quit.
 HttpReply http_request(const Text& url);

@@ -1,11 +1,12 @@
-// HTTP GET through libcurl's multi interface, pumping window events every few milliseconds so the
-// window stays live for the whole exchange, not only between reads. libcurl is opened on the first
-// request (lazy_library_posix.h); its header gives only the types and constants.
+// HTTP GET through libcurl's multi interface, run to its end on the calling thread (a worker):
+// it sleeps in curl_multi_poll until a socket is ready or a limit is due, and abandon() wakes it.
+// libcurl is opened on the first exchange (lazy_library_posix.h); its header gives only the types
+// and constants.
 #include <curl/curl.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
-#include <future>
+#include <mutex>
 #include <string>
 
 #include "client/http.h"
@@ -13,11 +14,14 @@
 #include "client/url.h"
 #include "text/events.h"
 
+const char http_library_name[] = "libcurl.so.4";
+
 namespace {
 
-constexpr std::uint32_t time_out_ms = 18000;
-constexpr int poll_ms = 10;
 constexpr const char* user_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+// Header lines that never end are as endless as a body. curl itself gives up past 300 KiB of
+// them with a plain receive error; stopping first lets the reason say what happened.
+constexpr std::size_t header_cap = 256 << 10;
 
 struct Curl {
     decltype(&curl_easy_init) easy_init = nullptr;
@@ -29,61 +33,66 @@ struct Curl {
     decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
     decltype(&curl_multi_perform) multi_perform = nullptr;
     decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
     decltype(&curl_multi_info_read) multi_info_read = nullptr;
     decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
     decltype(&curl_slist_append) slist_append = nullptr;
     decltype(&curl_slist_free_all) slist_free_all = nullptr;
 };
 
-// libcurl's functions; nullptr when the library or one of them is missing.
-const Curl* load_libcurl() {
-    static Curl curl;
-    void* library = open_library("libcurl.so.4");
-    bool found = look_up(library, "curl_easy_init", curl.easy_init) &&
-                 look_up(library, "curl_easy_setopt", curl.easy_setopt) &&
-                 look_up(library, "curl_easy_getinfo", curl.easy_getinfo) &&
-                 look_up(library, "curl_easy_cleanup", curl.easy_cleanup) &&
-                 look_up(library, "curl_multi_init", curl.multi_init) &&
-                 look_up(library, "curl_multi_add_handle", curl.multi_add_handle) &&
-                 look_up(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
-                 look_up(library, "curl_multi_perform", curl.multi_perform) &&
-                 look_up(library, "curl_multi_poll", curl.multi_poll) &&
-                 look_up(library, "curl_multi_info_read", curl.multi_info_read) &&
-                 look_up(library, "curl_multi_cleanup", curl.multi_cleanup) &&
-                 look_up(library, "curl_slist_append", curl.slist_append) &&
-                 look_up(library, "curl_slist_free_all", curl.slist_free_all);
-    return found ? &curl : nullptr;
-}
-
-// Loaded once. Opening libcurl and the two dozen libraries it brings takes tens of milliseconds on
-// a busy machine, so the first time it is done on a helper thread while the window's events keep
-// running (or, should no thread be had, here when asked).
+// libcurl's functions, looked up once; nullptr when the library or one of them is missing.
 const Curl* libcurl() {
-    static const std::shared_future<const Curl*> loading =
-        std::async(std::launch::async | std::launch::deferred, load_libcurl).share();
-    while (loading.wait_for(std::chrono::milliseconds(poll_ms)) == std::future_status::timeout) process_events();
-    return loading.get();
+    static const Curl* const loaded = []() -> const Curl* {
+        static Curl curl;
+        void* library = open_library(http_library_name);
+        bool found = look_up(library, "curl_easy_init", curl.easy_init) &&
+                     look_up(library, "curl_easy_setopt", curl.easy_setopt) &&
+                     look_up(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                     look_up(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                     look_up(library, "curl_multi_init", curl.multi_init) &&
+                     look_up(library, "curl_multi_add_handle", curl.multi_add_handle) &&
+                     look_up(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
+                     look_up(library, "curl_multi_perform", curl.multi_perform) &&
+                     look_up(library, "curl_multi_poll", curl.multi_poll) &&
+                     look_up(library, "curl_multi_wakeup", curl.multi_wakeup) &&
+                     look_up(library, "curl_multi_info_read", curl.multi_info_read) &&
+                     look_up(library, "curl_multi_cleanup", curl.multi_cleanup) &&
+                     look_up(library, "curl_slist_append", curl.slist_append) &&
+                     look_up(library, "curl_slist_free_all", curl.slist_free_all);
+        return found ? &curl : nullptr;
+    }();
+    return loaded;
 }
-
-struct Exchange {
-    std::string body;
-    std::int32_t last_activity = uptime_ms();
-};
 
 std::uint32_t since(std::int32_t start) {
     return static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start);
 }
 
+// What the callbacks gather, and what they saw.
+struct Transfer {
+    std::string body;
+    std::size_t header_bytes = 0;
+    std::int32_t last_activity = uptime_ms();
+    bool too_large = false;
+
+    bool take(std::size_t header, std::size_t body_bytes) {
+        last_activity = uptime_ms();
+        header_bytes += header;
+        too_large = header_bytes > header_cap || body.size() + body_bytes > http_limits().body_cap;
+        return !too_large;
+    }
+};
+
+// Returning less than was given makes curl give the transfer up.
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-    auto* exchange = static_cast<Exchange*>(user);
-    exchange->body.append(data, size * count);
-    exchange->last_activity = uptime_ms();
+    auto* transfer = static_cast<Transfer*>(user);
+    if (!transfer->take(0, size * count)) return 0;
+    transfer->body.append(data, size * count);
     return size * count;
 }
 
 size_t on_header(char*, size_t size, size_t count, void* user) {
-    static_cast<Exchange*>(user)->last_activity = uptime_ms();
-    return size * count;
+    return static_cast<Transfer*>(user)->take(size * count, 0) ? size * count : 0;
 }
 
 bool connected(const Curl& curl, CURL* easy) {
@@ -110,39 +119,22 @@ std::string connect_url(const Text& url) {
     return "http://" + url_host(url).str() + ":" + std::to_string(port) + "/";
 }
 
-void configure(const Curl& curl, CURL* easy, const Text& url, const std::string& address, curl_slist* headers,
-               Exchange& exchange) {
+void configure(const Curl& curl, CURL* easy, const std::string& address, const std::string& target, curl_slist* headers,
+               Transfer& transfer) {
     curl.easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl.easy_setopt(easy, CURLOPT_REQUEST_TARGET, url_path(url).c_str());
+    curl.easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str());
     curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl.easy_setopt(easy, CURLOPT_USERAGENT, user_agent);
     curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);  // its Accept replaces curl's own
     curl.easy_setopt(easy, CURLOPT_PROXY, "");            // a direct connection, whatever the environment says
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);   // a 3xx is an answer, never a road elsewhere
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(time_out_ms));
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(http_limits().inactivity_ms));
     curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
-    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
-    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
-}
-
-// Runs the transfer to its end. Returns false when it was given up because nothing moved for the
-// time-out. The clock restarts once connected; it runs before that too, in case curl reports
-// a connect that took no measurable time, which would otherwise leave a silent server unbounded.
-bool run(const Curl& curl, CURLM* multi, CURL* easy, Exchange& exchange) {
-    bool was_connected = false;
-    for (;;) {
-        process_events();
-        int running = 0;
-        if (curl.multi_perform(multi, &running) != CURLM_OK || running == 0) return true;
-        if (!was_connected && connected(curl, easy)) {
-            was_connected = true;
-            exchange.last_activity = uptime_ms();
-        }
-        if (since(exchange.last_activity) >= time_out_ms) return false;
-        curl.multi_poll(multi, nullptr, 0, poll_ms, nullptr);
-    }
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
 }
 
 CURLcode transfer_result(const Curl& curl, CURLM* multi) {
@@ -162,27 +154,84 @@ HttpOutcome outcome_of(CURLcode result, bool was_connected) {
 
 }  // namespace
 
-HttpReply http_request(const Text& url) {
+// The multi handle while a transfer runs, so that abandon() can wake its poll.
+struct HttpExchange::State {
+    std::mutex mutex;
+    bool abandoned = false;
+    CURLM* running = nullptr;
+
+    bool was_abandoned() {
+        std::lock_guard lock(mutex);
+        return abandoned;
+    }
+};
+
+HttpExchange::HttpExchange() : state_(std::make_unique<State>()) {}
+HttpExchange::~HttpExchange() = default;
+
+void HttpExchange::abandon() {
+    std::lock_guard lock(state_->mutex);
+    state_->abandoned = true;
+    if (state_->running) libcurl()->multi_wakeup(state_->running);
+}
+
+HttpReply HttpExchange::run(const Text& url) {
     const Curl* library = libcurl();
-    if (!library) return {};
+    if (!library) return {{}, HttpOutcome::missing_library, 0};
     const Curl& curl = *library;
     CURL* easy = curl.easy_init();
-    if (!easy) return {};
     CURLM* multi = curl.multi_init();
-    if (!multi) {
-        curl.easy_cleanup(easy);
+    if (!easy || !multi) {
+        if (easy) curl.easy_cleanup(easy);
+        if (multi) curl.multi_cleanup(multi);
         return {};
     }
-    Exchange exchange;
-    std::string address = connect_url(url);
+    Transfer transfer;
+    const std::string address = connect_url(url);
+    const std::string target = url_path(url).str();
     curl_slist* headers = header_list(curl, extra_header_block(url));
-    configure(curl, easy, url, address, headers, exchange);
+    configure(curl, easy, address, target, headers, transfer);
     curl.multi_add_handle(multi, easy);
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->running = multi;
+    }
 
-    bool finished = run(curl, multi, easy, exchange);
-    HttpOutcome outcome = finished                ? outcome_of(transfer_result(curl, multi), connected(curl, easy))
-                          : connected(curl, easy) ? HttpOutcome::timed_out
-                                                  : HttpOutcome::cannot_connect;
+    // The inactivity clock runs from the start, not only once connected, in case curl reports a
+    // connect that took no measurable time; any socket found ready counts as activity, so a
+    // header that comes a byte at a time keeps the exchange alive as a body would.
+    const HttpLimits& limits = http_limits();
+    const std::int32_t start = uptime_ms();
+    HttpOutcome outcome;
+    for (;;) {
+        int running = 0;
+        const bool performed = curl.multi_perform(multi, &running) == CURLM_OK;
+        if (transfer.too_large) {
+            outcome = HttpOutcome::too_large;
+            break;
+        }
+        if (!performed || running == 0) {
+            outcome = outcome_of(transfer_result(curl, multi), connected(curl, easy));
+            break;
+        }
+        if (state_->was_abandoned()) {
+            outcome = HttpOutcome::abandoned;
+            break;
+        }
+        const std::uint32_t idle = since(transfer.last_activity), elapsed = since(start);
+        if (idle >= limits.inactivity_ms || elapsed >= limits.deadline_ms) {
+            outcome = connected(curl, easy) ? HttpOutcome::timed_out : HttpOutcome::cannot_connect;
+            break;
+        }
+        int ready = 0;
+        curl.multi_poll(multi, nullptr, 0,
+                        static_cast<int>(std::min(limits.inactivity_ms - idle, limits.deadline_ms - elapsed)), &ready);
+        if (ready > 0) transfer.last_activity = uptime_ms();
+    }
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->running = nullptr;
+    }
     long status = 0;
     curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
 
@@ -190,5 +239,6 @@ HttpReply http_request(const Text& url) {
     curl.easy_cleanup(easy);
     curl.multi_cleanup(multi);
     curl.slist_free_all(headers);
-    return {Text(std::move(exchange.body)), outcome, static_cast<int>(status)};
+    if (outcome == HttpOutcome::too_large) transfer.body.clear();  // never half a reply passed on as one
+    return {Text(std::move(transfer.body)), outcome, static_cast<int>(status)};
 }

@@ -1,20 +1,31 @@
-// HTTP GET through WinInet, synchronous, pumping window events before every read of the body.
+// HTTP GET through WinInet, synchronous. The calls run on a thread of their own while run() waits
+// for them, for abandon() and for the deadline together. Closing the handles ends a blocked call
+// on Windows; where it does not (Wine), that thread is left to end alone, touching only what it
+// shares, and run() returns all the same.
 #include <windows.h>
 #include <wininet.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "client/http.h"
 #include "client/url.h"
-#include "text/events.h"
+
+const char http_library_name[] = "wininet.dll";
 
 namespace {
 
 constexpr const char* user_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 constexpr DWORD read_size = 512;
+// How long a call given up on may take to end before it is left to end alone.
+constexpr DWORD grace_ms = 100;
 
 void set_time_outs(HINTERNET request) {
-    DWORD time_out_ms = 18000;
+    DWORD time_out_ms = http_limits().inactivity_ms;
     for (DWORD option :
          {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT})
         InternetSetOptionA(request, option, &time_out_ms, sizeof time_out_ms);
@@ -48,50 +59,130 @@ HttpOutcome read_outcome(DWORD read_error, long long content_length, std::size_t
     return HttpOutcome::completed;
 }
 
+// What the calling thread shares with run(). Once run() has given up, no new handle is kept and
+// nothing more is read.
+struct Calls {
+    std::mutex mutex;
+    HINTERNET root = nullptr, connection = nullptr, request = nullptr;
+    bool given_up = false;
+    HttpReply reply;
+    HANDLE replied = CreateEventA(nullptr, TRUE, FALSE, nullptr);  // the reply is in
+    HANDLE ended = CreateEventA(nullptr, TRUE, FALSE, nullptr);    // the handles are closed too
+
+    ~Calls() {
+        for (HANDLE event : {replied, ended})
+            if (event) CloseHandle(event);
+    }
+
+    // Keeps a handle just made; false when there is none or run() has given up.
+    bool keep(HINTERNET& slot, HINTERNET handle) {
+        {
+            std::lock_guard lock(mutex);
+            if (!given_up) slot = handle;
+        }
+        if (handle && slot != handle) InternetCloseHandle(handle);
+        return handle && slot == handle;
+    }
+
+    bool still_wanted() {
+        std::lock_guard lock(mutex);
+        return !given_up;
+    }
+
+    // Closes the handles, root, connection, request, outside the lock: Wine's close of a request
+    // drains what is left of a chunked body first, which for an endless one never ends.
+    void close_all() {
+        HINTERNET handles[3];
+        {
+            std::lock_guard lock(mutex);
+            handles[0] = std::exchange(root, nullptr);
+            handles[1] = std::exchange(connection, nullptr);
+            handles[2] = std::exchange(request, nullptr);
+        }
+        for (HINTERNET handle : handles)
+            if (handle) InternetCloseHandle(handle);
+    }
+};
+
+// The request itself, every step on this thread.
+void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
+    Calls& c = *calls;
+    HttpReply reply;
+    std::string body;
+    if (c.keep(c.root, InternetOpenA(user_agent, INTERNET_OPEN_TYPE_DIRECT, "", "", 0)) &&
+        c.keep(c.connection, InternetConnectA(c.root, url_host(url).c_str(), static_cast<INTERNET_PORT>(url_port(url)),
+                                              "", "", INTERNET_SERVICE_HTTP, 0, 0)) &&
+        // Never redirected: a 3xx reply is the answer, not a road to another host.
+        c.keep(c.request, HttpOpenRequestA(c.connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr, nullptr,
+                                           INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT, 0))) {
+        HINTERNET request = c.request;
+        set_time_outs(request);
+        Text headers = extra_header_block(url);
+        char no_data[] = "";
+        bool sent = HttpSendRequestA(request, headers.c_str(), static_cast<DWORD>(headers.size()), no_data, 0);
+        DWORD send_error = sent ? 0 : GetLastError();
+
+        // Reads stop at the first one that brings nothing, at the end of the body or on failure, or
+        // once the body would pass the cap.
+        DWORD read_error = 0;
+        bool too_large = false;
+        for (DWORD count = 1; count > 0 && !too_large && c.still_wanted();) {
+            char buffer[read_size] = {};
+            count = 0;
+            if (!InternetReadFile(request, buffer, read_size, &count)) read_error = GetLastError();
+            too_large = body.size() + count > http_limits().body_cap;
+            if (!too_large) body.append(buffer, count);
+        }
+        long long status = number_header(request, HTTP_QUERY_STATUS_CODE);
+        reply.status = status > 0 ? static_cast<int>(status) : 0;
+        reply.outcome = too_large ? HttpOutcome::too_large
+                        : sent
+                            ? read_outcome(read_error, number_header(request, HTTP_QUERY_CONTENT_LENGTH), body.size())
+                            : send_failure(send_error);
+    }
+    if (reply.outcome != HttpOutcome::too_large) reply.body = Text(std::move(body));  // never half a reply
+    c.reply = std::move(reply);
+    SetEvent(c.replied);
+    c.close_all();
+    SetEvent(c.ended);
+}
+
 }  // namespace
 
-HttpReply http_request(const Text& url) {
-    HINTERNET root = InternetOpenA(user_agent, INTERNET_OPEN_TYPE_DIRECT, "", "", 0);
-    if (!root) return {};
-    HINTERNET connection = InternetConnectA(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(url_port(url)), "",
-                                            "", INTERNET_SERVICE_HTTP, 0, 0);
-    if (!connection) {
-        InternetCloseHandle(root);
+struct HttpExchange::State {
+    HANDLE abandoned = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ~State() {
+        if (abandoned) CloseHandle(abandoned);
+    }
+};
+
+HttpExchange::HttpExchange() : state_(std::make_unique<State>()) {}
+HttpExchange::~HttpExchange() = default;
+
+void HttpExchange::abandon() { SetEvent(state_->abandoned); }
+
+HttpReply HttpExchange::run(const Text& url) {
+    auto calls = std::make_shared<Calls>();
+    if (!calls->replied || !calls->ended || !state_->abandoned) return {};
+    std::thread caller;
+    try {
+        caller = std::thread(make_calls, calls, url);
+    } catch (const std::system_error&) {
         return {};
     }
-    HINTERNET request = HttpOpenRequestA(connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr, nullptr,
-                                         INTERNET_FLAG_RELOAD, 0);
-    if (!request) {
-        InternetCloseHandle(root);
-        InternetCloseHandle(connection);
-        return {};
+    const HANDLE wake[] = {calls->replied, state_->abandoned};
+    const DWORD woken = WaitForMultipleObjects(2, wake, FALSE, http_limits().deadline_ms);
+    if (woken != WAIT_OBJECT_0) {
+        {
+            std::lock_guard lock(calls->mutex);
+            calls->given_up = true;
+        }
+        calls->close_all();
     }
-    set_time_outs(request);
-
-    Text headers = extra_header_block(url);
-    char no_data[] = "";
-    bool sent = HttpSendRequestA(request, headers.c_str(), static_cast<DWORD>(headers.size()), no_data, 0);
-    DWORD send_error = sent ? 0 : GetLastError();
-
-    // Reads stop at the first one that brings nothing, at the end of the body or on failure.
-    std::string body;
-    DWORD read_error = 0;
-    for (DWORD count = 1; count > 0;) {
-        char buffer[read_size] = {};
-        process_events();
-        count = 0;
-        if (!InternetReadFile(request, buffer, read_size, &count)) read_error = GetLastError();
-        body.append(buffer, count);
-    }
-
-    HttpReply reply;
-    long long status = number_header(request, HTTP_QUERY_STATUS_CODE);
-    reply.status = status > 0 ? static_cast<int>(status) : 0;
-    reply.outcome = sent ? read_outcome(read_error, number_header(request, HTTP_QUERY_CONTENT_LENGTH), body.size())
-                         : send_failure(send_error);
-    InternetCloseHandle(root);
-    InternetCloseHandle(connection);
-    InternetCloseHandle(request);
-    reply.body = Text(std::move(body));
-    return reply;
+    if (WaitForSingleObject(calls->ended, grace_ms) == WAIT_OBJECT_0)
+        caller.join();
+    else
+        caller.detach();
+    if (woken == WAIT_OBJECT_0) return std::move(calls->reply);  // written before the event was set
+    return {{}, woken == WAIT_OBJECT_0 + 1 ? HttpOutcome::abandoned : HttpOutcome::timed_out, 0};
 }

@@ -4,6 +4,8 @@
 
 #include "client/md5.h"
 
+const char md5_library_name[] = "advapi32.dll";
+
 Text md5_hex(const ByteBuffer& data) {
     HCRYPTPROV context = 0;
     // No container and no provider name: the default provider of the type.

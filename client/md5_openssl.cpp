@@ -4,6 +4,8 @@
 #include "client/lazy_library_posix.h"
 #include "client/md5.h"
 
+const char md5_library_name[] = "libcrypto.so.3";
+
 namespace {
 
 struct Crypto {
@@ -15,7 +17,7 @@ struct Crypto {
 const Crypto* libcrypto() {
     static const Crypto* const loaded = []() -> const Crypto* {
         static Crypto crypto;
-        void* library = open_library("libcrypto.so.3");
+        void* library = open_library(md5_library_name);
         bool found = look_up(library, "EVP_Digest", crypto.digest) && look_up(library, "EVP_md5", crypto.md5);
         return found ? &crypto : nullptr;
     }();

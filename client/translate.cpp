@@ -2,8 +2,11 @@
 
 #include "client/decode.h"
 #include "client/http.h"
+#include "client/json_check.h"
+#include "client/md5.h"
 #include "client/signing.h"
 #include "text/charset.h"
+#include "text/events.h"
 
 namespace {
 
@@ -73,18 +76,36 @@ Text transport_reason(const HttpReply& reply) {
     case HttpOutcome::cannot_connect: return "无法连接到翻译服务，请检查网络";
     case HttpOutcome::timed_out: return "翻译服务在规定时间内没有应答";
     case HttpOutcome::dropped: return "接收译文时连接中断";
+    case HttpOutcome::too_large: return "译文答复过大";
+    case HttpOutcome::abandoned: return "翻译已取消";
+    case HttpOutcome::missing_library: return text_concat({"无法打开系统库 ", http_library_name});
     case HttpOutcome::completed: break;
     }
     return {};
+}
+
+// One exchange, its reply read and decoded, all on a worker: even the largest reply the cap
+// allows never holds up the window.
+Translation translate_on_worker(const Text& url) {
+    HttpExchange exchange;
+    Translation result;
+    if (!wait_for_worker([&] { result = translation_from_reply(exchange.run(url)); }, [&] { exchange.abandon(); }))
+        return failure(transport_reason({{}, HttpOutcome::abandoned, 0}));
+    return result;
 }
 
 }  // namespace
 
 Translation translation_from_reply(const HttpReply& reply) {
     if (reply.outcome != HttpOutcome::completed) return failure(transport_reason(reply));
+    // Never followed: most often a network that shows its login page first, or a service moved.
+    if (reply.status >= 300 && reply.status < 400)
+        return failure(text_concat({"网络可能需要先登录，或服务地址已改变（HTTP ", to_text(reply.status), "）"}));
 
-    // The reply is JSON in UTF-8; nothing in it is %-encoded.
-    Text json = utf8_to_ansi(to_bytes(reply.body));
+    // The reply is JSON in UTF-8; nothing in it is %-encoded. Only a whole one is read: a reply
+    // cut short must not pass for a shorter translation.
+    const bool whole = is_whole_json_object(reply.body.view());
+    Text json = whole ? utf8_to_ansi(to_bytes(reply.body)) : Text();
     std::string_view s = json.view();
 
     if (Value code = find_value(s, "error_code", 0); !code.raw.empty() && code.raw != "52000") {
@@ -94,6 +115,7 @@ Translation translation_from_reply(const HttpReply& reply) {
             text_concat({"错误 ", code.raw, " ", message, hint.empty() ? "" : "（", hint, hint.empty() ? "" : "）"}));
     }
     if (reply.status != 200) return failure(text_concat({"翻译服务返回 HTTP 状态 ", to_text(reply.status)}));
+    if (!whole) return failure("译文答复不完整");
 
     // One dst a line of the source, in order.
     std::string joined;
@@ -109,5 +131,9 @@ Translation translation_from_reply(const HttpReply& reply) {
 }
 
 Translation translate_text(const Text& source) {
-    return translation_from_reply(http_request(build_signed_url(source)));
+    const Text url = build_signed_url(source);
+    // The sign comes last; without a digest it is empty, and the service would only refuse it.
+    if (url.view().ends_with("&sign="))
+        return failure(text_concat({"无法计算签名：无法打开系统库 ", md5_library_name}));
+    return translate_on_worker(url);
 }

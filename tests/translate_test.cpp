@@ -5,6 +5,7 @@
 
 #include "client/md5.h"
 #include "client/signing.h"
+#include "client/json_check.h"
 #include "client/translate.h"
 #include "tests/standin.h"
 #include "text/charset.h"
@@ -50,9 +51,15 @@ TEST(TranslationFromReplyTest, FailuresCarryAReasonAndNoText) {
         {reply(R"({"trans_result":[{"src":"x","dst":"cut)", 200, HttpOutcome::dropped), "接收译文时连接中断"},
         {reply("<html>Not Found</html>", 404), "翻译服务返回 HTTP 状态 404"},
         {reply("", 500), "翻译服务返回 HTTP 状态 500"},
-        {reply(""), "翻译服务的答复中没有译文"},
+        {reply(""), "译文答复不完整"},
         {reply(R"({"from":"en","to":"zh"})"), "翻译服务的答复中没有译文"},
-        {reply(R"({"trans_result":[{"src":"x","dst":"never closed)"), "翻译服务的答复中没有译文"},
+        {reply(R"({"trans_result":[{"src":"x","dst":"never closed)"), "译文答复不完整"},
+        // Cut between two entries, or followed by something else: the first dst alone is no translation.
+        {reply(R"({"trans_result":[{"src":"a","dst":"A"},{"src":"b","dst":"B"})"), "译文答复不完整"},
+        {reply(R"({"trans_result":[{"src":"a","dst":"A"}]}{"x":1})"), "译文答复不完整"},
+        {reply(R"({"trans_result":[{"src":"a","dst":"A"}]})", 302), "网络可能需要先登录，或服务地址已改变（HTTP 302）"},
+        {reply("", 0, HttpOutcome::too_large), "译文答复过大"},
+        {reply("", 0, HttpOutcome::abandoned), "翻译已取消"},
         {reply(R"({"error_code":"54001","error_msg":"Invalid Sign"})"),
          "错误 54001 Invalid Sign（签名错误，请检查密钥）"},
         {reply(R"({"error_code":52003,"error_msg":"UNAUTHORIZED USER"})"),
@@ -67,6 +74,37 @@ TEST(TranslationFromReplyTest, FailuresCarryAReasonAndNoText) {
         EXPECT_EQ(t.text, Text());
         EXPECT_EQ(t.reason, c.reason) << c.in.body.str();
     }
+}
+
+TEST(TranslationFromReplyTest, OnlyOneWholeJsonObjectIsAReply) {
+    struct Case {
+        const char* json;
+        bool whole;
+    } cases[] = {
+        {R"({})", true},
+        {" \r\n{\"a\":[1,-2.5e+3,0.1,true,false,null,\"\\u00e9\\n\\\"\",{},[]]}\r\n", true},
+        {"{\"k\":\"\xE4\xBD\xA0\"}", true},  // UTF-8 as it comes
+        {"", false},
+        {"[]", false},
+        {R"({"a":1,})", false},
+        {R"({"a":[1,]})", false},
+        {R"({"a" 1})", false},
+        {R"({"a":01})", false},
+        {R"({"a":-})", false},
+        {R"({"a":1.})", false},
+        {R"({"a":"\x"})", false},
+        {R"({"a":"\u12"})", false},
+        {"{\"a\":\"line\nbreak\"}", false},  // a raw control character
+        {R"({"a":tru})", false},
+        {R"({"a":[{"b":[]}})", false},
+        {R"({"a":1}})", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_whole_json_object(c.json), c.whole) << c.json;
+    // Nesting far deeper than any stack would allow costs only heap.
+    std::string deep = "{\"a\":" + std::string(1 << 20, '[') + std::string(1 << 20, ']') + "}";
+    EXPECT_TRUE(is_whole_json_object(deep));
+    deep.pop_back();
+    EXPECT_FALSE(is_whole_json_object(deep));
 }
 
 TEST(TranslationFromReplyTest, EveryCommonErrorCodeHasAHint) {
@@ -133,8 +171,8 @@ TEST_F(PipelineTest, FaultsGiveTheTranslationOrTheReason) {
         {"big=1500,drop=700", false, "接收译文时连接中断"},
         {"404", false, "翻译服务返回 HTTP 状态 404"},
         {"500", false, "翻译服务返回 HTTP 状态 500"},
-        {"empty", false, "翻译服务的答复中没有译文"},
-        {"zero=30", false, "翻译服务的答复中没有译文"},
+        {"empty", false, "译文答复不完整"},
+        {"zero=30", false, "译文答复不完整"},
     };
     for (const auto& c : cases) {
         Translation t = translation_from_reply(http_request(fault_url(c.modes)));

@@ -45,6 +45,16 @@ TEXT), so "fault:slow=2000 hello" is a slow reply with dst "\u4f60\u597d".
     stall=K     send K body bytes, go silent for --stall-seconds (default
                 30), then send the rest: only a client that gives up on a
                 silent connection sees the reply cut short
+Hostile modes, as anyone on the path could answer:
+    endless     status 200 and a body that never ends (no length; with
+                chunked, chunks that never end); "never" is --endless-seconds
+                (default 120), so that no flood outlives a test run for long
+    headerflood header lines that never end (as endless)
+    trickle=MS  the whole reply, status line and headers included, one byte
+                every MS ms (default 1000)
+    redirect    302 to the same request on another host name (localhost)
+    loop        302 back to the very same URL, for ever
+    short=K     Content-Length K, then the whole body, which is longer
 Body offsets in drop, cut and stall count the bytes on the wire, chunk framing
 included. Without big, echo, 404, 500 or empty the body is the normal
 success reply for q. An unknown mode gives status 400.
@@ -53,6 +63,7 @@ Examples: q=fault:slow=2000   q=fault:big=1500,chunked   q=fault:big=1500,drop=7
 import argparse
 import datetime
 import hashlib
+import itertools
 import json
 import os
 import re
@@ -86,7 +97,9 @@ STATUS_TEXT = {200: "OK", 400: "Bad Request", 404: "Not Found", 405: "Method Not
                500: "Internal Server Error"}
 
 FAULT_DEFAULTS = {"echo": None, "404": None, "500": None, "empty": None, "big": 2097152,
-                  "zero": 4, "chunked": 64, "slow": 2000, "drip": 20, "drop": 0, "cut": 0, "stall": 0}
+                  "zero": 4, "chunked": 64, "slow": 2000, "drip": 20, "drop": 0, "cut": 0, "stall": 0,
+                  "endless": None, "headerflood": None, "trickle": 1000, "redirect": None, "loop": None,
+                  "short": 0}
 
 
 def service_json(obj):
@@ -209,6 +222,8 @@ class Handler(socketserver.StreamRequestHandler):
         return success_reply(q, source, target)
 
     def send_fault(self, modes, head, params, q):
+        if self.send_hostile(modes, head):
+            return
         status, content_type = 200, "application/json"
         if "echo" in modes:
             body, content_type = b"".join(head), "text/plain"
@@ -235,10 +250,9 @@ class Handler(socketserver.StreamRequestHandler):
         else:
             wire = body
             length_header = "Content-Length: %d" % len(body)
-        self.wfile.write(self.status_head(status, content_type, length_header))
         for ending in ("drop", "cut", "stall"):
             if ending in modes:
-                self.wfile.write(wire[:modes[ending]])
+                self.wfile.write(self.status_head(status, content_type, length_header) + wire[:modes[ending]])
                 self.wfile.flush()
                 if ending == "drop":
                     time.sleep(0.3)
@@ -247,6 +261,15 @@ class Handler(socketserver.StreamRequestHandler):
                     time.sleep(self.server.stall_seconds)
                     self.wfile.write(wire[modes[ending]:])
                 return
+        if "short" in modes:
+            length_header = "Content-Length: %d" % modes["short"]
+        if "trickle" in modes:
+            for byte in self.status_head(status, content_type, length_header) + wire:
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+                time.sleep(modes["trickle"] / 1000)
+            return
+        self.wfile.write(self.status_head(status, content_type, length_header))
         if "drip" in modes:
             for i in range(len(wire)):
                 self.wfile.write(wire[i:i + 1])
@@ -254,6 +277,40 @@ class Handler(socketserver.StreamRequestHandler):
                 time.sleep(modes["drip"] / 1000)
             return
         self.wfile.write(wire)
+
+    def send_hostile(self, modes, head):
+        """The modes that never make a reply: True when one of them answered."""
+        target = head[0].decode("latin-1").split(" ")[1]
+        if "redirect" in modes or "loop" in modes:
+            host = "localhost:%d" % self.server.server_address[1] if "redirect" in modes else None
+            location = "http://%s%s" % (host, target) if host else target
+            body = success_reply("redirected", "en", "zh")
+            self.wfile.write(("HTTP/1.1 302 Found\r\nLocation: %s\r\nContent-Type: application/json\r\n"
+                              "Content-Length: %d\r\nConnection: close\r\n\r\n" % (location, len(body))).encode()
+                             + body)
+            return True
+        if "headerflood" in modes:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\n")
+            for n in self.until_endless_ends():
+                self.wfile.write(b"X-Flood-%d: %s\r\n" % (n, b"x" * 1000))
+            return True
+        if "endless" in modes:
+            chunked = "chunked" in modes
+            self.wfile.write(self.status_head(200, "application/json",
+                                              "Transfer-Encoding: chunked" if chunked else "X-Length: none"))
+            block = b"0123456789" * 6553
+            for data in itertools.chain([b'{"from":"en","to":"zh","trans_result":[{"src":"x","dst":"'],
+                                        (block for _ in self.until_endless_ends())):
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(data), data) if chunked else data)
+            return True
+        return False
+
+    def until_endless_ends(self):
+        end = time.monotonic() + self.server.endless_seconds
+        for n in itertools.count():
+            if time.monotonic() > end:
+                return
+            yield n
 
     def reset_connection(self):
         self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\1\0\0\0\0\0\0\0")
@@ -276,6 +333,7 @@ class Server(socketserver.ThreadingTCPServer):
         super().__init__((options.host, options.port), Handler)
         self.appid, self.key, self.fault = options.appid, options.key, options.fault
         self.stall_seconds = options.stall_seconds
+        self.endless_seconds = options.endless_seconds
         self.log_file = log_file
         self.log_lock = threading.Lock()
 
@@ -307,6 +365,7 @@ def main():
     parser.add_argument("--log", help="append the request log here instead of stdout")
     parser.add_argument("--fault", default="", help="fault modes for every request")
     parser.add_argument("--stall-seconds", type=float, default=30)
+    parser.add_argument("--endless-seconds", type=float, default=120)
     parser.add_argument("--port-file", help="write 'PORT REFUSED_PORT PID' here once listening")
     parser.add_argument("--detach", action="store_true", help="serve in the background (needs --port-file)")
     parser.add_argument("--stop", metavar="PORT_FILE", help="stop the server named in PORT_FILE")

@@ -1,0 +1,112 @@
+// Replies no real service sends, as anyone on the path could: each one ends in its own failure,
+// within bounded memory, and never as a translation. ctest runs this with a 3 s deadline and a
+// 1 MiB cap (QUORVANE_TEST_HTTP_LIMITS), so that the endless modes end quickly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/http.h"
+#include "client/translate.h"
+#include "tests/resident_memory.h"
+#include "tests/standin.h"
+
+namespace {
+
+std::string standin_log() {
+    std::ifstream in("standin.log", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int requests_in(const std::string& log) {
+    int count = 0;
+    for (auto at = log.find("\nGET "); at != std::string::npos; at = log.find("\nGET ", at + 1)) ++count;
+    return count;
+}
+
+class HostileReplyTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(stand_in().port, 0) << "run through ctest: it starts the stand-in service";
+        ASSERT_EQ(http_limits().body_cap, 1u << 20) << "run through ctest: it sets the test limits";
+    }
+};
+
+TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
+    const Text too_large = "译文答复过大", timed_out = "翻译服务在规定时间内没有应答";
+    struct Case {
+        std::string modes;
+        std::vector<Text> reasons;  // the one each build gives
+    } cases[] = {
+        {"endless", {too_large}},
+        {"endless,chunked", {too_large}},
+        {"trickle=400", {timed_out}},
+        {"redirect", {"网络可能需要先登录，或服务地址已改变（HTTP 302）"}},
+        {"loop", {"网络可能需要先登录，或服务地址已改变（HTTP 302）"}},
+        {"big=1048577", {too_large}},
+        // libcurl caps the header lines too; WinInet gathers them unseen until the deadline. Last,
+        // since under Wine the abandoned call goes on gathering.
+        {"headerflood", {too_large, timed_out}},
+    };
+    const long before = resident_kib();
+    for (const auto& c : cases) {
+        const int asked = requests_in(standin_log());
+        Translation t = translation_from_reply(http_request(fault_url(c.modes)));
+        EXPECT_FALSE(t.ok) << c.modes;
+        EXPECT_EQ(t.text, Text()) << c.modes;
+        EXPECT_TRUE(std::find(c.reasons.begin(), c.reasons.end(), t.reason) != c.reasons.end())
+            << c.modes << ": " << t.reason.str();
+        // Nothing followed elsewhere, not even back to the same place.
+        EXPECT_EQ(requests_in(standin_log()) - asked, 1) << c.modes;
+        // The cap plus the runtime's own: never the stream. (Wine's WinInet stores header lines
+        // that never end for as long as they come, closed handles or not; nothing outside it
+        // can stop that.)
+        if (c.modes != "headerflood" || t.reason != timed_out)
+            EXPECT_LT(resident_kib() - before, 30 * 1024 + 1024) << c.modes;
+    }
+}
+
+// A Content-Length that ends the reply between two entries: the first alone is no translation. (Wine's
+// WinInet reads past the length, and then the whole translation is right.)
+TEST_F(HostileReplyTest, AReplyCutByItsLengthIsNeverAShorterTranslation) {
+    Translation t = translation_from_reply(http_request(fault_url("short=75%20hello%0D%0Aworld")));
+    if (t.ok)
+        EXPECT_EQ(t.text, Text("你好\r\n世界"));
+    else
+        EXPECT_EQ(t.reason, Text("译文答复不完整"));
+}
+
+TEST_F(HostileReplyTest, TheLargestReplyTheCapAllowsStillTranslates) {
+    Translation t = translation_from_reply(http_request(fault_url("big=1048576")));
+    EXPECT_TRUE(t.ok) << t.reason.str();
+    EXPECT_EQ(t.text.size(), 1048576u - std::string(R"({"from":"en","to":"zh","trans_result":[{"src":"big","dst":""}]})").size());
+}
+
+// Abandoned from another thread, as closing the window does, an exchange ends promptly whatever
+// the other end is doing.
+TEST_F(HostileReplyTest, AbandonEndsAnyExchange) {
+    for (const char* modes : {"slow=10000", "trickle=400", "stall=10", "drip=1000"}) {
+        HttpExchange exchange;
+        std::thread closer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            exchange.abandon();
+        });
+        HttpReply reply = exchange.run(fault_url(modes));
+        closer.join();
+        EXPECT_EQ(reply.outcome, HttpOutcome::abandoned) << modes;
+    }
+    // Before it starts, and after it ended: nothing to end, nothing broken.
+    HttpExchange early;
+    early.abandon();
+    EXPECT_EQ(early.run(fault_url("slow=10000")).outcome, HttpOutcome::abandoned);
+    HttpExchange late;
+    EXPECT_EQ(late.run(fault_url("slow=1")).outcome, HttpOutcome::completed);
+    late.abandon();
+}
+
+}  // namespace
