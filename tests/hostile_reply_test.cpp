@@ -66,8 +66,9 @@ TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
         // The cap plus the runtime's own: never the stream. (Wine's WinInet stores header lines
         // that never end for as long as they come, closed handles or not; nothing outside it
         // can stop that.)
-        if (c.modes != "headerflood" || t.reason != timed_out)
+        if (c.modes != "headerflood" || t.reason != timed_out) {
             EXPECT_LT(resident_kib() - before, 30 * 1024 + 1024) << c.modes;
+        }
     }
 }
 
@@ -75,10 +76,11 @@ TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
 // WinInet reads past the length, and then the whole translation is right.)
 TEST_F(HostileReplyTest, AReplyCutByItsLengthIsNeverAShorterTranslation) {
     Translation t = translation_from_reply(http_request(fault_url("short=75%20hello%0D%0Aworld")));
-    if (t.ok)
+    if (t.ok) {
         EXPECT_EQ(t.text, Text("你好\r\n世界"));
-    else
+    } else {
         EXPECT_EQ(t.reason, Text("译文答复不完整"));
+    }
 }
 
 TEST_F(HostileReplyTest, TheLargestReplyTheCapAllowsStillTranslates) {
