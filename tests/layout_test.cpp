@@ -19,7 +19,9 @@ void PrintTo(const Rect& r, std::ostream* os) {
 class FakeWindow final : public MainWindow {
 public:
     FakeWindow(double scale, int outer_width, int outer_height)
-        : scale_(DpiScale::by_factor(scale)), outer_width_(outer_width), outer_height_(outer_height) {
+        : scale_(DpiScale::for_dpi(truncate_to_int(scale * 96))),
+          outer_width_(outer_width),
+          outer_height_(outer_height) {
         // The design places, which the handler partly keeps, at the window's scale as start-up makes them.
         const DpiScale px = scale_;
         rects_ = {

@@ -9,9 +9,7 @@ public:
     DpiScale() = default;
     // The screen's pixels per logical inch; anything not positive reads as 96.
     static DpiScale for_dpi(int dpi) { return DpiScale(dpi > 0 ? dpi / 96.0 : 1.0); }
-    static DpiScale by_factor(double factor) { return DpiScale(factor > 0 ? factor : 1.0); }
 
-    double factor() const { return factor_; }
     // A design number at this scale, truncated toward zero like every stored floating-point value.
     int operator()(int design) const { return truncate_to_int(design * factor_); }
 
