@@ -43,6 +43,13 @@ Box outer_box(HWND window) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+std::string manifest_of(HMODULE image) {
+    HRSRC manifest = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */);
+    if (!manifest) return {};
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, manifest)));
+    return std::string(bytes, SizeofResource(image, manifest));
+}
+
 // Copied off the screen first: reading the screen's own surface pixel by pixel is not supported everywhere.
 COLORREF screen_pixel(POINT p) {
     HDC screen = GetDC(nullptr);
@@ -164,13 +171,23 @@ TEST_F(QuorvaneTest, CarriesItsIconAndThemedControlsManifest) {
     HMODULE image = LoadLibraryExA(quorvane_path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(image, nullptr);
     EXPECT_NE(FindResourceA(image, "DEFAULT_ICON", MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */), nullptr);
-    HRSRC manifest = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */);
-    ASSERT_NE(manifest, nullptr);
-    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, manifest)));
-    const std::string text(bytes, SizeofResource(image, manifest));
+    const std::string text = manifest_of(image);
     EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(text.find("version=\"6.0.0.0\""), std::string::npos);
     FreeLibrary(image);
+}
+
+// Windows stretches the bitmap of a program that does not say it draws at the screen's DPI itself.
+// (Wine answers GetWindowDpiAwarenessContext about another process's window with a fixed value, so
+// the declaration is read where Windows reads it.)
+TEST_F(QuorvaneTest, DeclaresItselfDpiAware) {
+    HMODULE image = LoadLibraryExA(quorvane_path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(image, nullptr);
+    const std::string text = manifest_of(image);
+    FreeLibrary(image);
+    // dpiAware for Vista to 8.1, dpiAwareness for Windows 10 on.
+    EXPECT_NE(text.find(">true</dpiAware>"), std::string::npos) << text;
+    EXPECT_NE(text.find(">system</dpiAwareness>"), std::string::npos) << text;
 }
 
 TEST_F(QuorvaneTest, LayoutFollowsEverySizeChange) {
@@ -310,3 +327,101 @@ TEST_F(QuorvaneTest, FocusComesBackToTheButtonWhenReactivated) {
 }
 
 }  // namespace
+
+// The same program on a screen of 144 DPI (150 %), the prefix's LogPixels for the length of these tests:
+// every design number and every margin of the layout is one and a half times as large.
+class QuorvaneAt144DpiTest : public QuorvaneTest {
+protected:
+    static void SetUpTestSuite() {
+        // Measured in device pixels: to an unaware caller the system would report 96-DPI figures.
+        SetProcessDPIAware();
+        RegCreateKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &desktop_, nullptr);
+        DWORD size = sizeof earlier_;
+        had_earlier_ = RegQueryValueExA(desktop_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&earlier_),
+                                        &size) == ERROR_SUCCESS;
+        set_log_pixels(144);
+    }
+
+    static void TearDownTestSuite() {
+        if (had_earlier_)
+            set_log_pixels(earlier_);
+        else
+            RegDeleteValueA(desktop_, "LogPixels");
+        RegCloseKey(desktop_);
+    }
+
+    static void set_log_pixels(DWORD dpi) {
+        RegSetValueExA(desktop_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    }
+
+    void expect_layout(const Box& input_box, const Box& output_box, const Box& button_box, const char* when) {
+        const bool settled = wait_until([&] { return box_in_client(window_, button()) == button_box; });
+        EXPECT_TRUE(settled) << when << ": button at " << box_in_client(window_, button());
+        EXPECT_EQ(box_in_client(window_, input()), input_box) << when;
+        EXPECT_EQ(box_in_client(window_, output()), output_box) << when;
+    }
+
+    // The height of a line in a box: where the second line starts below the first.
+    int line_height(HWND box) {
+        type_and_wait(box, "", "a");
+        press(VK_RETURN);
+        type_and_wait(box, "a\r\n", "b");
+        const auto first = SendMessageA(box, EM_POSFROMCHAR, 0, 0);
+        const auto second = SendMessageA(box, EM_POSFROMCHAR, 3, 0);
+        return static_cast<short>(HIWORD(second)) - static_cast<short>(HIWORD(first));
+    }
+
+    static constexpr char kDesktopKey[] = "Control Panel\\Desktop";
+    static inline HKEY desktop_ = nullptr;
+    static inline DWORD earlier_ = 0;
+    static inline bool had_earlier_ = false;
+};
+
+// A program Windows stretched would come out 1050 x 750 after the resize to 700 x 500.
+TEST_F(QuorvaneAt144DpiTest, OpensAtOneAndAHalfTimesTheDesignAndFollowsResizes) {
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - 888) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - 669) / 2;
+    EXPECT_EQ(outer_box(window_), (Box{left, top, 888, 669}));
+    expect_layout({12, 12, 354, 594}, {504, 12, 354, 594}, {391, 289, 84, 72}, "888x669");
+
+    struct Case {
+        int w, h;
+        Box input, output, button;
+    };
+    const Case cases[] = {
+        {700, 500, {12, 12, 260, 425}, {410, 12, 260, 425}, {297, 205, 84, 72}},
+        // Both boxes squeezed to nothing; the button's top above the client area.
+        {100, 40, {12, 12, 0, 0}, {150, 12, 0, 0}, {37, -25, 84, 72}},
+        {888, 669, {12, 12, 354, 594}, {504, 12, 354, 594}, {391, 289, 84, 72}},
+    };
+    for (const Case& c : cases) {
+        // Without WM_WINDOWPOSCHANGING the system's smallest tracking size does not apply.
+        SetWindowPos(window_, nullptr, 0, 0, c.w, c.h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        ASSERT_TRUE(wait_until([&] { return outer_box(window_).width == c.w && outer_box(window_).height == c.h; }))
+            << size << ": the window is " << outer_box(window_);
+        expect_layout(c.input, c.output, c.button, size.c_str());
+    }
+}
+
+TEST_F(QuorvaneAt144DpiTest, WritesWithAFontOneAndAHalfTimesAsHigh) {
+    // The line height of a font made here the way the program makes its own, at height -37 scaled.
+    auto line_height_of = [](int height) {
+        LOGFONTA design{};
+        design.lfHeight = height;
+        design.lfWeight = FW_NORMAL;
+        design.lfCharSet = DEFAULT_CHARSET;
+        design.lfQuality = PROOF_QUALITY;
+        HFONT font = CreateFontIndirectA(&design);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(font);
+        return static_cast<int>(metrics.tmHeight);
+    };
+    ASSERT_NE(line_height_of(-55), line_height_of(-37));
+    EXPECT_EQ(line_height(input()), line_height_of(-55));
+}

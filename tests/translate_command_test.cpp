@@ -13,6 +13,7 @@ namespace {
 
 class FakeWindow final : public MainWindow {
 public:
+    DpiScale dpi_scale() const override { return {}; }
     int outer_width() const override { return 592; }
     int outer_height() const override { return 446; }
     int left(Control) const override { return 0; }

@@ -19,6 +19,8 @@ public:
     // Shows and activates the window with the focus in the input box.
     void show();
 
+    // Qt works in device-independent pixels and scales them to the screen itself.
+    DpiScale dpi_scale() const override { return {}; }
     int outer_width() const override;
     int outer_height() const override;
     int left(Control c) const override;

@@ -24,7 +24,7 @@ struct ControlDesign {
     int left, top, width, height;
 };
 
-// Indexed by Control; the order is also the tab order.
+// Indexed by Control; the order is also the tab order. Places and sizes at 96 DPI.
 constexpr ControlDesign kDesign[] = {
     {"EDIT", "", kBoxStyle | WS_TABSTOP, WS_EX_CLIENTEDGE, 8, 8, 248, 392},
     {"EDIT", "", kBoxStyle | ES_READONLY | ES_NOHIDESEL, WS_EX_CLIENTEDGE, 328, 8, 248, 392},
@@ -32,9 +32,17 @@ constexpr ControlDesign kDesign[] = {
      0, 264, 176, 56, 48},
 };
 
-HFONT create_box_font() {
+// The system's DPI; the manifest makes the process DPI-aware, so this is the screen's own.
+DpiScale screen_dpi_scale() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return DpiScale::for_dpi(dpi);
+}
+
+HFONT create_box_font(DpiScale px) {
     LOGFONTA font{};
-    font.lfHeight = -37;
+    font.lfHeight = px(-37);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -65,24 +73,26 @@ bool Win32MainWindow::create(HINSTANCE instance) {
     window_class.lpszClassName = kClassName;
     if (!RegisterClassExA(&window_class)) return false;
 
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - kOuterWidth) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - kOuterHeight) / 2;
-    CreateWindowExA(0, kClassName, "Quorvane", kWindowStyle, left, top, kOuterWidth, kOuterHeight, nullptr, nullptr,
+    scale_ = screen_dpi_scale();
+    const int outer_width = scale_(kOuterWidth), outer_height = scale_(kOuterHeight);
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - outer_width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - outer_height) / 2;
+    CreateWindowExA(0, kClassName, "Quorvane", kWindowStyle, left, top, outer_width, outer_height, nullptr, nullptr,
                     instance, this);
     if (!window_) return false;
-    if (outer_width() != kOuterWidth || outer_height() != kOuterHeight)
-        SetWindowPos(window_, nullptr, 0, 0, kOuterWidth, kOuterHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (this->outer_width() != outer_width || this->outer_height() != outer_height)
+        SetWindowPos(window_, nullptr, 0, 0, outer_width, outer_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
 }
 
 void Win32MainWindow::create_controls() {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
-    box_font_ = create_box_font();
+    box_font_ = create_box_font(scale_);
     for (int i = 0; i < 3; ++i) {
         const ControlDesign& d = kDesign[i];
-        HWND control =
-            CreateWindowExA(d.ex_style, d.window_class, d.caption, d.style, d.left, d.top, d.width, d.height, window_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), instance, nullptr);
+        HWND control = CreateWindowExA(d.ex_style, d.window_class, d.caption, d.style, scale_(d.left), scale_(d.top),
+                                       scale_(d.width), scale_(d.height), window_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), instance, nullptr);
         controls_[i] = control;
         SetWindowSubclass(control, control_proc, 0, reinterpret_cast<DWORD_PTR>(this));
         ShowWindow(control, SW_SHOWNA);

@@ -11,7 +11,8 @@ public:
     Win32MainWindow(const Win32MainWindow&) = delete;
     Win32MainWindow& operator=(const Win32MainWindow&) = delete;
 
-    // Hidden, centred on the primary screen, 592 x 446 outside. False when it cannot be made.
+    // Hidden, centred on the primary screen, 592 x 446 outside at 96 DPI and scaled to the
+    // system's DPI. False when it cannot be made.
     bool create(HINSTANCE instance);
     // The three controls at their design places, shown without taking the activation.
     void create_controls();
@@ -20,6 +21,7 @@ public:
     // Shows and activates the window; the focus lands in the input box.
     void show();
 
+    DpiScale dpi_scale() const override { return scale_; }
     int outer_width() const override;
     int outer_height() const override;
     int left(Control c) const override;
@@ -48,6 +50,7 @@ private:
 
     HWND window_ = nullptr;
     HWND controls_[3] = {};
+    DpiScale scale_;  // the system's DPI at start-up
     HFONT box_font_ = nullptr;
     HWND last_focus_ = nullptr;  // the control to give the focus back to on activation
     bool controls_ready_ = false;

@@ -4,7 +4,8 @@ blue, the right one orange, overlapping. Run it again only to change the image."
 import struct
 import sys
 
-SIZES = (16, 32, 48)
+# 16, 32 and 48 at 100 %; 20 and 40 at 125 %, 24 and 48 at 150 %: the title bar never shows a stretched one.
+SIZES = (16, 20, 24, 32, 40, 48)
 SAMPLES = 4  # per axis, for smooth edges
 
 BLUE = (0x1f, 0x6f, 0xd0)

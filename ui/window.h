@@ -2,12 +2,16 @@
 #pragma once
 
 #include "text/text.h"
+#include "ui/dpi.h"
 
 enum class Control { 编辑框1, 编辑框2, 按钮1 };
 
 class MainWindow {
 public:
     virtual ~MainWindow() = default;
+
+    // The scale of the coordinates below against the design's 96 DPI.
+    virtual DpiScale dpi_scale() const = 0;
 
     // Outer size, frame and title bar included.
     virtual int outer_width() const = 0;

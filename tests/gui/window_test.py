@@ -106,6 +106,47 @@ class UnderOpenbox(WindowTests, unittest.TestCase):
     window_manager = True
 
 
+class ScaledWindowTests(ProgramTests):
+    """At 150 %: the X server at 144 DPI and Qt told to scale by 1.5. Every number of the design is
+    one and a half times as large in device pixels. Qt places widgets in whole device-independent
+    pixels, so a place or size in device pixels may be off by one of those (1.5 device pixels), and
+    a window manager's one-pixel borders leave the outer size up to 2 device pixels off."""
+
+    scale = 1.5
+
+    def assert_close(self, actual, expected, tolerance, what):
+        for a, e in zip(actual, expected):
+            self.assertLessEqual(abs(a - e), tolerance, f"{what}: {actual}, expected {expected}")
+
+    def assert_laid_out_for(self, width, height):
+        outer = lambda: self.display.outer_rect(self.program.window)[2:]  # noqa: E731
+        wait_until(lambda: outer() == (width, height), timeout=2)
+        self.assert_close(outer(), (width, height), 0 if not self.window_manager else 2, "outer size")
+        # The formulas on the outer size the window really has.
+        expected = expected_layout(*outer(), scale=self.scale)
+        for rect, want, name in zip(self.program.layout(), expected, ("input", "output", "button")):
+            self.assert_close(rect, want, 1.5, name)
+
+    def test_opens_centred_at_one_and_a_half_times_its_design_size(self):
+        self.assert_laid_out_for(888, 669)
+        self.assert_close(self.display.outer_rect(self.program.window)[:2],
+                          ((SCREEN[0] - 888) // 2, (SCREEN[1] - 669) // 2), 2, "place")
+
+    def test_layout_follows_resizes(self):
+        for width, height in ((700, 500), (100, 40), (888, 669)):
+            with self.subTest(size=(width, height)):
+                self.display.resize_outer(self.program.window, width, height)
+                self.assert_laid_out_for(width, height)
+
+
+class BareXAt150Percent(ScaledWindowTests, unittest.TestCase):
+    window_manager = False
+
+
+class UnderOpenboxAt150Percent(ScaledWindowTests, unittest.TestCase):
+    window_manager = True
+
+
 if __name__ == "__main__":
     xsession.in_dbus_session()
     ProgramTests.program_path = os.path.abspath(sys.argv.pop(1))

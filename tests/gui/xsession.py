@@ -44,12 +44,13 @@ def wait_until(condition, timeout=5.0, step=0.05):
         time.sleep(step)
 
 
-def start_xvfb():
+def start_xvfb(dpi=None):
     """Xvfb on the first display of :60-:69 that it can take, and that display's name."""
     for n in range(60, 70):
         if os.path.exists(f"/tmp/.X{n}-lock"):
             continue
-        xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+        resolution = ["-dpi", str(dpi)] if dpi else []
+        xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", *resolution,
                                  "-nolisten", "tcp", "-br", "-noreset"], stderr=subprocess.DEVNULL)
         # Another server may have taken the number meanwhile: then this one ends, and the next is tried.
         if wait_until(lambda: xvfb.poll() is not None or (lock_pid(n) == xvfb.pid
@@ -71,14 +72,15 @@ def lock_pid(n):
 
 
 class Display:
-    """Xvfb on the first free display of :60-:69, with openbox when asked."""
+    """Xvfb on the first free display of :60-:69, with openbox when asked; at 96 DPI times the scale."""
 
-    def __init__(self, window_manager=False):
+    def __init__(self, window_manager=False, scale=1.0):
         self.window_manager = window_manager
+        self.scale = scale
         self.processes = []
 
     def __enter__(self):
-        xvfb, self.name = start_xvfb()
+        xvfb, self.name = start_xvfb(round(96 * self.scale) if self.scale != 1.0 else None)
         self.processes.append(xvfb)
         self.env = dict(os.environ, DISPLAY=self.name)
         if self.window_manager:
@@ -139,6 +141,8 @@ class Program:
         self.runtime_dir = tempfile.TemporaryDirectory()
         env = dict(display.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    XDG_RUNTIME_DIR=self.runtime_dir.name)
+        if display.scale != 1.0:
+            env["QT_SCALE_FACTOR"] = str(display.scale)
         Atspi.get_desktop(0)  # connect before the program registers
         self.process = subprocess.Popen([path], env=env)
         self.window = wait_until(lambda: display.window_named("Quorvane", self.process.pid), 10)
@@ -203,12 +207,14 @@ class Program:
         return found["input"], found["output"], found["button"]
 
     def layout(self):
-        """Each control's left, top, width, height in the window's client coordinates."""
+        """Each control's left, top, width, height in the window's client coordinates, in device pixels.
+        Qt tells AT-SPI device-independent pixels, which the display's scale turns into device pixels."""
         x0, y0, _, _ = self.display.client_rect(self.window)
+        s = self.display.scale
         rects = []
         for control in self.controls():
             e = control.get_extents(Atspi.CoordType.SCREEN)
-            rects.append((e.x - x0, e.y - y0, e.width, e.height))
+            rects.append((e.x * s - x0, e.y * s - y0, e.width * s, e.height * s))
         return tuple(rects)
 
     def focused(self):
@@ -249,10 +255,11 @@ class ProgramTests:
 
     program_path = None
     window_manager = False
+    scale = 1.0
 
     @classmethod
     def setUpClass(cls):
-        cls.display = Display(cls.window_manager).__enter__()
+        cls.display = Display(cls.window_manager, cls.scale).__enter__()
 
     @classmethod
     def tearDownClass(cls):
@@ -263,11 +270,14 @@ class ProgramTests:
         self.addCleanup(self.program.close)
 
 
-def expected_layout(width, height):
-    """Where the controls belong for an outer size, worked out independently of the program."""
+def expected_layout(width, height, scale=1.0):
+    """Where the controls belong for an outer size, worked out independently of the program: every
+    number of the design, margins and offsets too, times the scale and truncated."""
     trunc = int  # toward zero
+    px = lambda v: trunc(v * scale)  # noqa: E731
     clamp = lambda v: max(0, v)  # noqa: E731
-    w1 = clamp(trunc(width / 2 - 60))
-    h = clamp(trunc(height - 50))
-    w2 = clamp(trunc(width - w1 - 120))
-    return ((8, 8, w1, h), (trunc(w1 + 100), 8, w2, h), (trunc(w2 + 25), trunc(height / 2 - 30), 56, 48))
+    w1 = clamp(trunc(width / 2 - px(60)))
+    h = clamp(trunc(height - px(50)))
+    w2 = clamp(trunc(width - w1 - px(120)))
+    return ((px(8), px(8), w1, h), (trunc(w1 + px(100)), px(8), w2, h),
+            (trunc(w2 + px(25)), trunc(height / 2 - px(30)), px(56), px(48)))
