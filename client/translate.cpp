@@ -1,5 +1,6 @@
 #include "client/translate.h"
 
+#include "client/account.h"
 #include "client/decode.h"
 #include "client/http.h"
 #include "client/signing.h"
@@ -27,8 +28,12 @@ Text error_hint(const Text& code) {
         {"58001", "不支持该语言方向"},
         {"58002", "翻译服务已关闭"},
     };
-    for (const auto& h : hints)
-        if (code == Text(h.code)) return h.hint;
+    for (const auto& h : hints) {
+        if (code != Text(h.code)) continue;
+        // A wrong appid or key: say where this machine's account comes from.
+        if (code == Text("52003") || code == Text("54001")) return text_concat({h.hint, "；", account_origin_hint()});
+        return h.hint;
+    }
     return {};
 }
 
@@ -109,5 +114,6 @@ Translation translation_from_reply(const HttpReply& reply) {
 }
 
 Translation translate_text(const Text& source) {
+    if (Account account = read_account(); !account.fault.empty()) return failure(account.fault);
     return translation_from_reply(http_request(build_signed_url(source)));
 }
