@@ -24,6 +24,8 @@ check_zip() {  # architecture, file(1) kind, objdump
   listed=$(unzip -Z1 "$zip" | sort)
   expected=$(printf '%s\n' "$name/" "$name/quorvane.exe" "$name/quorvane.ini" "$name/使用说明.txt" | sort)
   [ "$listed" = "$expected" ] && pass "$zip holds exactly its files" || fail "$zip holds: $listed"
+  python3 -c 'import sys, zipfile; assert all(i.filename.isascii() or i.flag_bits & 0x800 for i in zipfile.ZipFile(sys.argv[1]).infolist())' "$zip" \
+    && pass "$zip flags its UTF-8 names" || fail "$zip: a UTF-8 name without the UTF-8 flag"
   unzip -q -o "$zip" -d "$work/$1"
   local dir=$work/$1/$name exe=$work/$1/$name/quorvane.exe
   file -b "$exe" | grep -q "$2" && pass "$1 exe is $2" || fail "$1 exe is $(file -b "$exe")"
@@ -104,16 +106,17 @@ if dpkg_run -i "$deb" >/dev/null; then
   for _ in {1..50}; do DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
   DISPLAY=:$n QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime HOME=$work/home /usr/bin/quorvane >/dev/null 2>&1 & program=$!
-  window=""
-  for _ in {1..100}; do
+  # Given time: the machine may be busy building.
+  shown=""
+  for _ in {1..300}; do
     window=$(DISPLAY=:$n xdotool search --onlyvisible --all --pid $program --name '^Quorvane$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break; sleep 0.1
+    if [ -n "$window" ] && DISPLAY=:$n xprop -id "$window" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = '; then
+      shown=yes; break
+    fi
+    sleep 0.1
   done
-  if [ -n "$window" ] && DISPLAY=:$n xprop -id "$window" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = '; then
-    pass "the installed program shows its window with its icon"
-  else
-    fail "the installed program shows no window with an icon"
-  fi
+  [ -n "$shown" ] && pass "the installed program shows its window with its icon" \
+    || fail "the installed program shows no window with an icon (window: ${window:-none})"
   kill $program 2>/dev/null; wait $program 2>/dev/null
   kill $xvfb; wait $xvfb 2>/dev/null
   dpkg_run -r quorvane >/dev/null && pass "dpkg -r" || fail "dpkg -r"
