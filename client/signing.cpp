@@ -3,8 +3,6 @@
 #include "client/md5.h"
 #include "text/charset.h"
 
-const Text app_id = QUORVANE_APP_ID;
-const Text secret_key = QUORVANE_SECRET_KEY;
 const Text api_host = "api.fanyi.baidu.com";
 
 namespace {
@@ -41,12 +39,13 @@ Text percent_encode(const Text& text) {
     return Text(std::move(out));
 }
 
-Text build_signed_url(const Text& q, const Text& salt) {
+Text build_signed_url(const Account& account, const Text& q, const Text& salt) {
     // Identifier, salt and key are ASCII: their UTF-8 is themselves, so q is converted once.
     ByteBuffer utf8_q = ansi_to_utf8(q);
-    Text sign = md5_hex(bytes_concat({app_id, utf8_q, salt, secret_key}));
+    Text sign = md5_hex(bytes_concat({account.app_id, utf8_q, salt, account.secret_key}));
     // The encoded text is most of a long URL: write it in place rather than copy it twice.
-    std::string url = text_concat({"http://", api_host, "/api/trans/vip/translate?appid=", app_id, "&q="}).str();
+    std::string url =
+        text_concat({"http://", api_host, "/api/trans/vip/translate?appid=", account.app_id, "&q="}).str();
     url.reserve(url.size() + 3 * utf8_q.size() + 64);
     append_percent_encoded(url, utf8_q);
     url += text_concat({"&from=auto&to=auto&salt=", salt, "&sign=", sign}).view();
@@ -58,4 +57,4 @@ Text fresh_salt() {
     return to_text(random_int(32768, 65536));
 }
 
-Text build_signed_url(const Text& q) { return build_signed_url(q, fresh_salt()); }
+Text build_signed_url(const Text& q) { return build_signed_url(read_account(), q, fresh_salt()); }

@@ -1,5 +1,6 @@
 #include "client/translate.h"
 
+#include "client/account.h"
 #include "client/decode.h"
 #include "client/http.h"
 #include "client/json_check.h"
@@ -30,8 +31,12 @@ Text error_hint(const Text& code) {
         {"58001", "不支持该语言方向"},
         {"58002", "翻译服务已关闭"},
     };
-    for (const auto& h : hints)
-        if (code == Text(h.code)) return h.hint;
+    for (const auto& h : hints) {
+        if (code != Text(h.code)) continue;
+        // A wrong appid or key: say where this machine's account comes from.
+        if (code == Text("52003") || code == Text("54001")) return text_concat({h.hint, "；", account_origin_hint()});
+        return h.hint;
+    }
     return {};
 }
 
@@ -131,7 +136,9 @@ Translation translation_from_reply(const HttpReply& reply) {
 }
 
 Translation translate_text(const Text& source) {
-    const Text url = build_signed_url(source);
+    const Account account = read_account();
+    if (!account.fault.empty()) return failure(account.fault);
+    const Text url = build_signed_url(account, source, fresh_salt());
     // The sign comes last; without a digest it is empty, and the service would only refuse it.
     if (url.view().ends_with("&sign="))
         return failure(text_concat({"无法计算签名：无法打开系统库 ", md5_library_name}));

@@ -51,19 +51,25 @@ TEST(SigningTest, UrlPiecesForAFixedSalt) {
     Text sign = md5_of(std::string("52718364950127384") + "abc" + "32768" + "Hq7ZrW2mTfo9YcNp_Lx3");
     Text want = text_concat({"http://api.fanyi.baidu.com/api/trans/vip/translate?appid=", "52718364950127384",
                              "&q=", "%61%62%63", "&from=auto&to=auto&salt=", "32768", "&sign=", sign});
-    EXPECT_EQ(build_signed_url("abc", "32768"), want);
+    EXPECT_EQ(build_signed_url(builtin_account(), "abc", "32768"), want);
     EXPECT_EQ(text_length(sign), 32);
+
+    // Another account signs with its own appid and key.
+    Text other = build_signed_url({"20240001", "Second_Key_2", {}}, "abc", "32768");
+    EXPECT_EQ(text_mid(other, 1, text_find(other, "&q=") - 1),
+              "http://api.fanyi.baidu.com/api/trans/vip/translate?appid=20240001");
+    EXPECT_EQ(text_right(other, 32), md5_of("20240001abc32768Second_Key_2"));
 }
 
 TEST(SigningTest, QuerySendsUtf8AndSignsTheRawText) {
     Text hello_zh(std::string_view("\xC4\xE3\xBA\xC3"));  // 你好
-    Text url = build_signed_url(hello_zh, "40000");
+    Text url = build_signed_url(builtin_account(), hello_zh, "40000");
     EXPECT_NE(text_find(url, "&q=%E4%BD%A0%E5%A5%BD&from="), -1);
     Text sign =
         md5_of(std::string("52718364950127384") + "\xE4\xBD\xA0\xE5\xA5\xBD" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3");
     EXPECT_EQ(text_right(url, 32), sign);
 
-    Text two_lines = build_signed_url("a\r\nb", "40000");
+    Text two_lines = build_signed_url(builtin_account(), "a\r\nb", "40000");
     EXPECT_NE(text_find(two_lines, "&q=%61%0D%0A%62&"), -1);
     EXPECT_EQ(text_right(two_lines, 32),
               md5_of(std::string("52718364950127384") + "a\r\nb" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3"));
@@ -79,7 +85,7 @@ TEST(SigningTest, SaltsAreFiveDigitsFrom32768To65535) {
     for (int i = 0; i < 50; ++i) {
         Text url = build_signed_url("x");
         Text salt = text_mid(url, text_find(url, "&salt=") + 6, 5);
-        EXPECT_EQ(url, build_signed_url("x", salt));
+        EXPECT_EQ(url, build_signed_url(read_account(), "x", salt));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "client/account.h"
 #include "client/md5.h"
 #include "client/signing.h"
 #include "client/json_check.h"
@@ -61,9 +62,10 @@ TEST(TranslationFromReplyTest, FailuresCarryAReasonAndNoText) {
         {reply("", 0, HttpOutcome::too_large), "译文答复过大"},
         {reply("", 0, HttpOutcome::abandoned), "翻译已取消"},
         {reply(R"({"error_code":"54001","error_msg":"Invalid Sign"})"),
-         "错误 54001 Invalid Sign（签名错误，请检查密钥）"},
+         text_concat({"错误 54001 Invalid Sign（签名错误，请检查密钥；", account_origin_hint(), "）"})},
         {reply(R"({"error_code":52003,"error_msg":"UNAUTHORIZED USER"})"),
-         "错误 52003 UNAUTHORIZED USER（未授权用户，请检查 appid 是否正确）"},
+         text_concat(
+             {"错误 52003 UNAUTHORIZED USER（未授权用户，请检查 appid 是否正确；", account_origin_hint(), "）"})},
         {reply(R"({"error_code":"59999","error_msg":"Something"})"), "错误 59999 Something"},
         {reply(R"({"error_code":"54003","error_msg":"Invalid Access Limit"})", 500),
          "错误 54003 Invalid Access Limit（访问频率受限，请稍后再试）"},

@@ -12,9 +12,11 @@ service sends them:
     {"error_code":"54001","error_msg":"Invalid Sign"}              bad sign
 
 Usage:
-    standin.py [--host 127.0.0.1] [--port 0] [--appid ID] [--key KEY]
+    standin.py [--host 127.0.0.1] [--port 0] [--appid ID] [--key KEY] [--account ID:KEY]...
                [--log FILE] [--fault MODES] [--port-file FILE [--detach]]
     standin.py --stop FILE
+
+--account adds another account that the stand-in accepts beside --appid/--key.
 
 Once listening it prints one line, "PORT REFUSED_PORT PID", to stdout (and,
 with --port-file, writes the same line to that file). REFUSED_PORT is a port
@@ -214,9 +216,10 @@ class Handler(socketserver.StreamRequestHandler):
         if not q or not source or not target:
             return error_reply("54000", "PARAM_FROM_TO_OR_Q_EMPTY")
         appid = params.get("appid", b"")
-        if appid != self.server.appid.encode():
+        key = self.server.accounts.get(appid.decode("latin-1"))
+        if key is None:
             return error_reply("52003", "UNAUTHORIZED USER")
-        digest = hashlib.md5(appid + params["q"] + params.get("salt", b"") + self.server.key.encode())
+        digest = hashlib.md5(appid + params["q"] + params.get("salt", b"") + key.encode())
         if params.get("sign", b"").decode("ascii", "replace") != digest.hexdigest():
             return error_reply("54001", "Invalid Sign")
         return success_reply(q, source, target)
@@ -331,7 +334,8 @@ class Server(socketserver.ThreadingTCPServer):
 
     def __init__(self, options, log_file):
         super().__init__((options.host, options.port), Handler)
-        self.appid, self.key, self.fault = options.appid, options.key, options.fault
+        self.accounts = dict([(options.appid, options.key)] + [a.split(":", 1) for a in options.account])
+        self.fault = options.fault
         self.stall_seconds = options.stall_seconds
         self.endless_seconds = options.endless_seconds
         self.log_file = log_file
@@ -362,6 +366,8 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--appid", default="52718364950127384")
     parser.add_argument("--key", default="Hq7ZrW2mTfo9YcNp_Lx3")
+    parser.add_argument("--account", action="append", default=[], metavar="ID:KEY",
+                        help="another account to accept (repeatable)")
     parser.add_argument("--log", help="append the request log here instead of stdout")
     parser.add_argument("--fault", default="", help="fault modes for every request")
     parser.add_argument("--stall-seconds", type=float, default=30)

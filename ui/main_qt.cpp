@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "ui/main_window_qt.h"
+#include "ui/window_icon_qt.h"
 
 int main(int, char** argv) {
     // The program takes nothing from its command line, not even Qt's own options.
@@ -13,6 +14,7 @@ int main(int, char** argv) {
     QFont font(QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(font);
+    QApplication::setWindowIcon(window_icon());
     QtMainWindow window;
     window.show();
     return app.exec();

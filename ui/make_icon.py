@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's icon (ui/quorvane.ico): two speech bubbles, the left one
-blue, the right one orange, overlapping. Run it again only to change the image."""
+blue, the right one orange, overlapping. Run it again only to change the image.
+
+    make_icon.py [quorvane.ico]     the Windows icon
+    make_icon.py --png SIZE FILE    one size as PNG, for the Linux icon theme
+    make_icon.py --header FILE      16 to 64 pixels as C++ arrays of 0xAARRGGBB, for the Linux window
+"""
 import struct
 import sys
+import zlib
 
 # 16, 32 and 48 at 100 %; 20 and 40 at 125 %, 24 and 48 at 150 %: the title bar never shows a stretched one.
 SIZES = (16, 20, 24, 32, 40, 48)
@@ -71,6 +77,35 @@ def icon_image(size):
     return header + pixels + mask
 
 
+def top_down_rows(size):
+    pixels = render(size)
+    stride = 4 * size
+    return [pixels[i:i + stride] for i in range(len(pixels) - stride, -1, -stride)]
+
+
+def write_png(size, path):
+    raw = b"".join(b"\0" + bytes(p for i in range(0, len(row), 4) for p in (row[i + 2], row[i + 1], row[i], row[i + 3]))
+                   for row in top_down_rows(size))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_header(path):
+    # Straight (not premultiplied) alpha, as the bitmap's BGRA bytes read as little-endian words.
+    out = ["// Made by ui/make_icon.py --header: the window icon, top row first, 0xAARRGGBB.", "#pragma once", ""]
+    for size in (16, 32, 48, 64):
+        words = [struct.unpack_from("<I", row, i)[0] for row in top_down_rows(size) for i in range(0, len(row), 4)]
+        out.append(f"inline constexpr unsigned int icon_{size}[] = {{")
+        out += ["    " + ", ".join(f"0x{w:08x}" for w in words[i:i + 8]) + "," for i in range(0, len(words), 8)]
+        out.append("};")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main(path):
     images = [icon_image(s) for s in SIZES]
     out = struct.pack("<HHH", 0, 1, len(images))
@@ -83,4 +118,9 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "quorvane.ico")
+    if sys.argv[1:2] == ["--png"]:
+        write_png(int(sys.argv[2]), sys.argv[3])
+    elif sys.argv[1:2] == ["--header"]:
+        write_header(sys.argv[2])
+    else:
+        main(sys.argv[1] if len(sys.argv) > 1 else "quorvane.ico")

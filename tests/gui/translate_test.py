@@ -112,6 +112,48 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(self.program.process.returncode, 0)
 
 
+class AccountTests(ProgramTests, unittest.TestCase):
+    """The account in ~/.config/quorvane/quorvane.ini (no XDG_CONFIG_HOME), read at each translation."""
+    window_manager = True
+
+    def setUp(self):
+        home = tempfile.TemporaryDirectory()
+        self.addCleanup(home.cleanup)
+        self.ini = os.path.join(home.name, ".config", "quorvane", "quorvane.ini")
+        os.makedirs(os.path.dirname(self.ini))
+        saved = self.display.env
+        self.display.env = dict({k: v for k, v in saved.items() if k != "XDG_CONFIG_HOME"}, HOME=home.name)
+        self.addCleanup(setattr, self.display, "env", saved)
+        super().setUp()
+        self.input, self.output, self.button = self.program.controls()
+
+    def write_ini(self, data):
+        with open(self.ini, "wb") as f:
+            f.write(data)
+
+    def click_and_wait(self, condition):
+        self.program.click(self.button)
+        return wait_until(condition, timeout=10)
+
+    def test_a_bad_file_is_named_the_input_kept_and_the_mended_file_used_without_a_restart(self):
+        self.write_ini(b"[account]\nappid = 2024-0001\nkey = Second_Key_2\n")
+        self.display.run("xdotool", "type", "--delay", "20", "hello")
+        notice = self.click_and_wait(self.program.notice)
+        self.assertTrue(notice, "no notice")
+        self.assertEqual(notice[1][:1], [f"翻译失败：账户设置无效：{self.ini} 中的 appid 应为数字"])
+        self.display.key("Return")
+        self.assertTrue(wait_until(lambda: self.program.notice() is None))
+        self.assertEqual((self.program.text(self.input), self.program.text(self.output)), ("hello", ""))
+
+        # Saved by Notepad: a BOM and CR LF.
+        self.write_ini(b"\xef\xbb\xbf[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n")
+        self.assertTrue(self.click_and_wait(lambda: self.program.text(self.output)), "no translation")
+        self.assertEqual(self.program.text(self.output), "hello\n你好")
+        with open(STANDIN_LOG, encoding="utf-8") as log:
+            queries = [line for line in log if line.startswith("query: ")]
+        self.assertTrue(queries[-1].startswith("query: appid=20240001&q=%68%65%6C%6C%6F&"), queries[-1])
+
+
 if __name__ == "__main__":
     STANDIN_LOG = in_standin_namespace()
     xsession.in_dbus_session()

@@ -30,6 +30,21 @@ class WindowTests(ProgramTests):
         self.assertEqual(self.display.outer_rect(self.program.window)[:2],
                          ((SCREEN[0] - 592) // 2, (SCREEN[1] - 446) // 2))
 
+    def test_window_carries_its_icon_at_several_sizes(self):
+        words = [int(w) for w in self.display.run("xprop", "-notype", "-id", str(self.program.window),
+                                                   "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
+                 .partition("=")[2].replace(",", " ").split()]
+        sizes, at = [], 0
+        while at + 2 <= len(words):  # width, height, then that many ARGB pixels
+            width, height = words[at], words[at + 1]
+            sizes.append((width, height))
+            # The drawing's corner is clear and its middle is opaque.
+            pixels = words[at + 2:at + 2 + width * height]
+            self.assertEqual(pixels[0] >> 24, 0)
+            self.assertEqual(pixels[(height // 2) * width + width // 2] >> 24, 0xFF)
+            at += 2 + width * height
+        self.assertEqual(sorted(sizes), [(16, 16), (32, 32), (48, 48), (64, 64)])
+
     def test_layout_follows_resizes(self):
         for width, height in ((700, 500), (100, 40), (592, 446)):
             with self.subTest(size=(width, height)):

@@ -1,0 +1,36 @@
+// The service account of this run: the environment, then the account file(s) of this machine,
+// then the built-in default. Read afresh for each translation, so an edited file counts at once
+// and start-up never waits on it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "text/text.h"
+
+struct Account {
+    Text app_id;
+    Text secret_key;
+    Text fault;  // why the account set up here cannot be used, for the user; empty when it can
+};
+
+// The compile-time account (the CMake cache variables).
+Account builtin_account();
+
+Account read_account();
+
+// For the service's "unauthorised" and "bad sign" answers: where the account was read from, or
+// where to put one.
+Text account_origin_hint();
+
+// The platform part (account_posix.cpp, account_win32.cpp).
+struct AccountFile {
+    std::string path;  // as the file system takes it
+    Text shown;        // as the user reads it
+};
+// In the order they are tried.
+std::vector<AccountFile> account_files();
+
+enum class FileRead { absent, unreadable, read };
+// Up to `limit` bytes; a larger file is unreadable.
+FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents);

@@ -1,0 +1,188 @@
+// Where the account comes from, on this build's own platform: the environment, the account files
+// (beside the program on Windows, per user on both), the built-in default. Each account that is
+// used signs a translation that the stand-in service accepts; each fault is named for the user.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "client/account.h"
+#include "client/signing.h"
+#include "client/translate.h"
+#include "tests/standin.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// putenv keeps the string it is given on some systems: one kept string per name.
+void set_environment(const std::string& name, const std::string& value) {
+    static std::map<std::string, std::string> kept;
+    std::string& entry = kept[name];
+    entry = name + "=" + value;
+    putenv(entry.data());
+}
+
+void write_file(const std::string& path, std::string_view contents) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string read_log() {
+    std::ifstream in("standin.log", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+constexpr const char* builtin_id = "52718364950127384";
+constexpr const char* good_ini = "[account]\nappid=20240001\nkey=Second_Key_2\n";
+
+class AccountTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(stand_in().port, 0) << "run through ctest: it starts the stand-in service";
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        // Both builds' per-user folders point into the test's own folder.
+        set_environment("XDG_CONFIG_HOME", (root_ / "xdg").string());
+        set_environment("APPDATA", (root_ / "appdata").string());
+        set_environment("QUORVANE_APP_ID", "");
+        set_environment("QUORVANE_SECRET_KEY", "");
+        files_ = account_files();
+        ASSERT_FALSE(files_.empty());
+        for (const AccountFile& f : files_) fs::remove(f.path);
+    }
+    void TearDown() override {
+        for (const AccountFile& f : files_) fs::remove(f.path);
+        fs::remove_all(root_);
+    }
+
+    // The first file tried (beside the program on Windows) and the per-user one.
+    const AccountFile& first() const { return files_.front(); }
+    const AccountFile& per_user() const { return files_.back(); }
+
+    // Translates `q` through the stand-in with the account now in force; the appid of the request
+    // the stand-in logged for it, or why it failed.
+    std::string appid_accepted_for(const std::string& q) {
+        Translation t = translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(Text(q)))));
+        if (!t.ok) return "failed: " + t.reason.str();
+        const std::string log = read_log();
+        const std::size_t at = log.rfind("&q=" + percent_encode(Text(q)).str() + "&");
+        const std::size_t query = log.rfind("query: appid=", at);
+        if (at == std::string::npos || query == std::string::npos) return "not in the stand-in's log";
+        return log.substr(query + 13, at - query - 13);
+    }
+
+    const fs::path root_ = fs::current_path() / "account_test.tmp";
+    std::vector<AccountFile> files_;
+};
+
+TEST_F(AccountTest, PerUserFileLiesInTheUsersConfigurationFolder) {
+    const std::string linux_path = (root_ / "xdg" / "quorvane" / "quorvane.ini").string();
+    const std::string windows_path = (root_ / "appdata").string() + "\\Quorvane\\quorvane.ini";
+    EXPECT_TRUE(per_user().path == linux_path || per_user().path == windows_path) << per_user().path;
+    EXPECT_EQ(per_user().shown, Text(per_user().path));
+}
+
+TEST_F(AccountTest, TheFirstSourceThatGivesBothValuesIsUsedAndAccepted) {
+    struct Case {
+        const char* name;
+        std::string environment_id, environment_key;  // empty: unset
+        std::string per_user_file, first_file;        // empty: absent
+        const char* want;
+    } cases[] = {
+        {"nothing set up", "", "", "", "", builtin_id},
+        {"environment", "20240001", "Second_Key_2", "", "", "20240001"},
+        {"half an environment is passed over", "20240001", "", "", "", builtin_id},
+        {"per-user file", "", "", good_ini, "", "20240001"},
+        {"environment before the file", "20240001", "Second_Key_2", "[account]\nappid=1\nkey=k\n", "", "20240001"},
+        {"first file before the per-user one", "", "", "[account]\nappid=1\nkey=wrong\n", good_ini, "20240001"},
+        {"Notepad's BOM and CR LF, spaces, comments, other sections, quotes", "", "",
+         "\xEF\xBB\xBF; my account\r\n[other]\r\nappid=1\r\n\r\n# from the console\r\n[ Account ]\r\n"
+         "  AppID =  20240001  \r\nkey\t=\t\"Second_Key_2\"\r\nkey=later_ones_do_not_count\r\n",
+         "", "20240001"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_environment("QUORVANE_APP_ID", c.environment_id);
+        set_environment("QUORVANE_SECRET_KEY", c.environment_key);
+        for (const AccountFile& f : files_) fs::remove(f.path);
+        if (!c.per_user_file.empty()) write_file(per_user().path, c.per_user_file);
+        if (!c.first_file.empty()) write_file(first().path, c.first_file);
+        EXPECT_EQ(read_account().fault, Text());
+        EXPECT_EQ(appid_accepted_for("account" + std::to_string(++n) + " hello"), c.want);
+    }
+}
+
+TEST_F(AccountTest, ABadAccountFailsTheTranslationNamingTheFaultNeverTheKey) {
+    const std::string file = per_user().path;
+    struct Case {
+        std::string environment_id, environment_key, contents;
+        std::string fault;
+    } cases[] = {
+        {"", "", "", file + " 中缺少 appid"},
+        {"", "", "[account]\r\nappid = \r\nkey = Second_Key_2\r\n", file + " 中缺少 appid"},
+        {"", "", "appid=20240001\nkey=Second_Key_2\n", file + " 中缺少 appid"},  // no [account]
+        {"", "", "[account]\nappid=20240001\n", file + " 中缺少 key"},
+        {"", "", "[account]\nappid=2024 0001\nkey=Second_Key_2\n", file + " 中的 appid 应为数字"},
+        {"", "", "[account]\nappid=20240001 ; mine\nkey=Second_Key_2\n", file + " 中的 appid 应为数字"},
+        {"", "", "[account]\nappid=20240001\nkey=Second-Key\n", file + " 中的 key 应为 1 到 64 个字母、数字或下划线"},
+        {"", "", "[account]\nappid=20240001\nkey=" + std::string(65, 'k') + "\n",
+         file + " 中的 key 应为 1 到 64 个字母、数字或下划线"},
+        {"", "", "[account]\nappid=20240001\nkey=\xC3\xDC\xD4\xBF\n",
+         file + " 中的 key 应为 1 到 64 个字母、数字或下划线"},
+        {"x20240001", "Second_Key_2", good_ini, "环境变量 QUORVANE_APP_ID 应为数字"},
+        {"20240001", "Second Key", good_ini, "环境变量 QUORVANE_SECRET_KEY 应为 1 到 64 个字母、数字或下划线"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contents);
+        set_environment("QUORVANE_APP_ID", c.environment_id);
+        set_environment("QUORVANE_SECRET_KEY", c.environment_key);
+        write_file(file, c.contents);
+        Translation t = translate_text("hello");
+        EXPECT_FALSE(t.ok);
+        EXPECT_EQ(t.reason, Text("账户设置无效：" + c.fault));
+        EXPECT_EQ(t.reason.view().find("Second"), std::string_view::npos);
+    }
+}
+
+TEST_F(AccountTest, AFileThatCannotBeReadIsNamedAndNotPassedOver) {
+    // A folder where the file belongs, and a file far too big for an account.
+    fs::create_directories(per_user().path);
+    EXPECT_EQ(read_account().fault, Text("账户设置无效：无法读取 " + per_user().path));
+    fs::remove(per_user().path);
+    write_file(per_user().path, "[account]\nappid=20240001\nkey=Second_Key_2\n" + std::string(100000, ';'));
+    EXPECT_EQ(read_account().fault, Text("账户设置无效：无法读取 " + per_user().path));
+}
+
+TEST_F(AccountTest, UnauthorisedAndBadSignAnswersSayWhereTheAccountComesFrom) {
+    std::string every_place;
+    for (const AccountFile& f : files_) every_place += (every_place.empty() ? "" : " 或 ") + f.path;
+    struct Case {
+        std::string environment_id, per_user_file, hint;
+    } cases[] = {
+        {"", "", "正在使用内置账户，请把自己的账户写入 " + every_place},
+        {"", "[account]\nappid=99999999\nkey=unknown\n", "账户读自 " + per_user().path},
+        {"99999999", "", "账户读自环境变量 QUORVANE_APP_ID 和 QUORVANE_SECRET_KEY"},
+    };
+    for (const auto& c : cases) {
+        set_environment("QUORVANE_APP_ID", c.environment_id);
+        set_environment("QUORVANE_SECRET_KEY", c.environment_id.empty() ? "" : "unknown");
+        fs::remove(per_user().path);
+        if (!c.per_user_file.empty()) write_file(per_user().path, c.per_user_file);
+        for (const char* code : {"52003", "54001"}) {
+            const std::string body = std::string(R"({"error_code":")") + code + R"(","error_msg":"m"})";
+            const Text reason = translation_from_reply({Text(body), HttpOutcome::completed, 200}).reason;
+            EXPECT_NE(reason.view().find("；" + c.hint + "）"), std::string_view::npos) << reason.str();
+        }
+    }
+    // And a request signed with an account the service does not know is answered so.
+    EXPECT_EQ(appid_accepted_for("unknown account"),
+              "failed: 错误 52003 UNAUTHORIZED USER（未授权用户，请检查 appid 是否正确；"
+              "账户读自环境变量 QUORVANE_APP_ID 和 QUORVANE_SECRET_KEY）");
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The release packages as a user gets them (tools/package writes them to dist/): what the zips
+# hold, the Windows programs' kind, imports and version resource, the x86_64 program translating
+# from its unpacked folder with the quorvane.ini beside it (Wine, stand-in namespace), and the
+# .deb through lintian, the desktop and AppStream validators, dpkg install, start and removal.
+# Needs root (dpkg, network namespaces). Usage: tests/package_test.sh
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+version=$(sed -n 's/^project(Quorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+work=$(mktemp -d /tmp/quorvane-package-XXXXXX)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+tools/package || { echo "FAIL: tools/package"; exit 1; }
+
+# --- Windows zips
+system_dlls=" advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll wininet.dll "
+check_zip() {  # architecture, file(1) kind, objdump
+  local name=quorvane-$version-windows-$1
+  local zip=dist/$name.zip
+  local listed expected
+  listed=$(unzip -Z1 "$zip" | sort)
+  expected=$(printf '%s\n' "$name/" "$name/quorvane.exe" "$name/quorvane.ini" "$name/使用说明.txt" | sort)
+  [ "$listed" = "$expected" ] && pass "$zip holds exactly its files" || fail "$zip holds: $listed"
+  python3 -c 'import sys, zipfile; assert all(i.filename.isascii() or i.flag_bits & 0x800 for i in zipfile.ZipFile(sys.argv[1]).infolist())' "$zip" \
+    && pass "$zip flags its UTF-8 names" || fail "$zip: a UTF-8 name without the UTF-8 flag"
+  unzip -q -o "$zip" -d "$work/$1"
+  local dir=$work/$1/$name exe=$work/$1/$name/quorvane.exe
+  file -b "$exe" | grep -q "$2" && pass "$1 exe is $2" || fail "$1 exe is $(file -b "$exe")"
+  local dll bad=""
+  for dll in $($3 -p "$exe" | awk '/DLL Name:/ {print tolower($3)}'); do
+    [[ $system_dlls == *" $dll "* ]] || bad+=" $dll"
+  done
+  [ -z "$bad" ] && pass "$1 exe imports only system DLLs" || fail "$1 exe imports$bad"
+  python3 - "$exe" "$version" <<'PY' && pass "$1 exe has its version resource" || fail "$1 exe: version resource"
+import sys
+data = open(sys.argv[1], "rb").read()
+for key, value in (("ProductName", "Quorvane"), ("ProductVersion", sys.argv[2]), ("FileDescription", "Quorvane")):
+    at = data.find((key + "\0").encode("utf-16le"))
+    assert at > 0 and data.find(value.encode("utf-16le"), at, at + 200) > 0, key
+PY
+  python3 - "$dir" <<'PY' && pass "$1 使用说明.txt and quorvane.ini are UTF-8 with a BOM and CR LF" || fail "$1 text files"
+import sys
+for name in ("使用说明.txt", "quorvane.ini"):
+    data = open(sys.argv[1] + "/" + name, "rb").read()
+    assert data.startswith(b"\xef\xbb\xbf") and data.count(b"\n") == data.count(b"\r\n") > 3, name
+    data.decode("utf-8")
+PY
+  cmp -s <(tail -c +4 "$dir/使用说明.txt" | tr -d '\r') docs/使用说明.md && pass "$1 使用说明.txt is docs/使用说明.md" \
+    || fail "$1 使用说明.txt differs from docs/使用说明.md"
+}
+check_zip x86_64 "PE32+ executable (GUI) x86-64" x86_64-w64-mingw32-objdump
+check_zip x86 "PE32 executable (GUI) Intel 80386" i686-w64-mingw32-objdump
+
+# The x86_64 program from its unpacked folder, in a fresh Wine prefix inside the stand-in's
+# namespace, with the stand-in's second account written into the quorvane.ini beside it as a user
+# would. Driven by the Windows end-to-end test program, copied beside it.
+e2e() {
+  local dir=$work/x86_64/quorvane-$version-windows-x86_64 ns=quorvane-package-$$ xvfb n rc
+  cmake --preset win64 >/dev/null && cmake --build build/win64 -j2 --target translate_win32_test >/dev/null || return 1
+  cp build/win64/translate_win32_test.exe "$dir/"
+  sed -i 's/^appid =\r$/appid = 20240001\r/; s/^key =\r$/key = Second_Key_2\r/' "$dir/quorvane.ini"
+  export WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  for n in {80..89}; do [ -e "/tmp/.X$n-lock" ] || break; done
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+  export DISPLAY=:$n
+  for _ in {1..50}; do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  tools/standin-ns-wine up "$ns" "$work/ns"
+  WINEPREFIX=$work/ns/prefix QUORVANE_STANDIN_LOG="Z:$work/ns/standin.log" ip netns exec "$ns" \
+    /usr/lib/wine/wine64 "$dir/translate_win32_test.exe" --gtest_filter='*TypedTextComesBack*'
+  rc=$?
+  grep -q 'GET /api/trans/vip/translate?appid=20240001&q=%68%65%6C%6C%6F&' "$work/ns/standin.log" || rc=1
+  tools/standin-ns-wine down "$ns" "$work/ns"
+  kill $xvfb; wait $xvfb 2>/dev/null
+  return $rc
+}
+e2e && pass "the zip's quorvane.exe translates with the account beside it" || fail "zip end to end"
+
+# --- Linux .deb
+deb=dist/quorvane_${version}_amd64.deb
+lintian --fail-on error "$deb" && pass "lintian: no errors" || fail "lintian"
+dpkg-deb -x "$deb" "$work/deb"
+desktop-file-validate "$work/deb/usr/share/applications/quorvane.desktop" && pass "desktop-file-validate" \
+  || fail "desktop-file-validate"
+appstreamcli validate --no-net "$work/deb/usr/share/metainfo/"*.metainfo.xml >/dev/null && pass "appstreamcli validate" \
+  || fail "appstreamcli validate"
+for size in 16 32 48 64 128 256; do
+  file -b "$work/deb/usr/share/icons/hicolor/${size}x$size/apps/quorvane.png" | grep -q "$size x $size" \
+    || fail "no ${size}x$size icon"
+done
+
+# dpkg may be busy with another install: wait for its lock rather than fail.
+dpkg_run() {
+  local i
+  for i in {1..120}; do dpkg "$@" && return 0; fuser /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock >/dev/null 2>&1 || return 1; sleep 5; done
+  return 1
+}
+if dpkg_run -i "$deb" >/dev/null; then
+  pass "dpkg -i"
+  [ -x /usr/bin/quorvane ] || fail "/usr/bin/quorvane not installed"
+  # The installed program starts and shows its window with its icon.
+  for n in {80..89}; do [ -e "/tmp/.X$n-lock" ] || break; done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+  for _ in {1..50}; do DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+  DISPLAY=:$n QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime HOME=$work/home /usr/bin/quorvane >/dev/null 2>&1 & program=$!
+  # Given time: the machine may be busy building.
+  shown=""
+  for _ in {1..300}; do
+    window=$(DISPLAY=:$n xdotool search --onlyvisible --all --pid $program --name '^Quorvane$' 2>/dev/null | head -1)
+    if [ -n "$window" ] && DISPLAY=:$n xprop -id "$window" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = '; then
+      shown=yes; break
+    fi
+    sleep 0.1
+  done
+  [ -n "$shown" ] && pass "the installed program shows its window with its icon" \
+    || fail "the installed program shows no window with an icon (window: ${window:-none})"
+  kill $program 2>/dev/null; wait $program 2>/dev/null
+  kill $xvfb; wait $xvfb 2>/dev/null
+  dpkg_run -r quorvane >/dev/null && pass "dpkg -r" || fail "dpkg -r"
+  [ -e /usr/bin/quorvane ] && fail "/usr/bin/quorvane left behind after removal"
+  dpkg-query -W -f='${Status}' quorvane 2>/dev/null | grep -q 'installed' && fail "quorvane still installed"
+else
+  fail "dpkg -i"
+fi
+
+for f in "$work"/{x86_64,x86}/*/quorvane.exe; do echo "stripped $(basename "$(dirname "$f")"): $(stat -c %s "$f") bytes"; done
+rm -rf "$work"
+echo "package: $failures failed"
+[ "$failures" -eq 0 ]
