@@ -7,6 +7,7 @@
 
 #include "tests/win32_driver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -123,6 +124,42 @@ TEST_F(TranslateWin32Test, FailureNamesTheReasonInANoticeAndKeepsBothBoxes) {
     EXPECT_EQ(text_of(input_), "fault:500 hello");
     EXPECT_EQ(text_of(output_), "hello\r\n你好");
     EXPECT_TRUE(IsWindowEnabled(button_));
+}
+
+// While the reply is awaited the window follows a resize and answers at once, and the reply still comes.
+TEST_F(TranslateWin32Test, StaysLiveWhileTheServiceTakesItsTime) {
+    type_into_input("fault:slow=3000 hello");
+    click_at(centre_on_screen(button_));
+    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(button_); })) << "the button stayed on";
+
+    // Asynchronous, so that a window that does not answer cannot hold this test up.
+    SetWindowPos(window_, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_ASYNCWINDOWPOS);
+    RECT input{};
+    ASSERT_TRUE(wait_until([&] { return GetWindowRect(input_, &input) && input.right - input.left == 700 / 2 - 60; },
+                           2000))
+        << "the layout did not follow the resize";
+    DWORD_PTR answer = 0;
+    const DWORD asked = GetTickCount();
+    EXPECT_TRUE(SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer)) << "no answer";
+    std::printf("WM_NULL answered in %lu ms during the wait\n", GetTickCount() - asked);
+    EXPECT_FALSE(IsWindowEnabled(button_)) << "the reply came before the checks were done";
+
+    ASSERT_TRUE(wait_until([&] { return !text_of(output_).empty(); }, 10000)) << "no result";
+    EXPECT_EQ(text_of(output_), "fault:slow=3000 hello\r\n你好");
+}
+
+// Esc during a reply that would take 10 s: the exchange is abandoned, not waited for.
+TEST_F(TranslateWin32Test, EscDuringASlowReplyEndsTheProgramAtOnce) {
+    type_into_input("fault:slow=10000 hello");
+    click_at(centre_on_screen(button_));
+    ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(button_); })) << "the button stayed on";
+    const DWORD pressed = GetTickCount();
+    press(VK_ESCAPE);
+    ASSERT_EQ(WaitForSingleObject(process_.hProcess, 5000), WAIT_OBJECT_0) << "still running";
+    std::printf("ended %lu ms after Esc (key delivery included)\n", GetTickCount() - pressed);
+    DWORD code = 1;
+    GetExitCodeProcess(process_.hProcess, &code);
+    EXPECT_EQ(code, 0u);
 }
 
 }  // namespace

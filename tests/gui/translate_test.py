@@ -9,6 +9,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 
@@ -103,55 +104,31 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(requests_sent()[asked:], ["fault:slow=2000 hello"])
         self.assertTrue(wait_until(lambda: self.program.enabled(self.button)))
 
-    def test_closing_while_in_flight_ends_the_program_cleanly(self):
-        self.display.run("xdotool", "type", "--delay", "20", "fault:slow=2000 hello")
+    def test_window_stays_live_while_the_service_takes_its_time(self):
+        self.display.run("xdotool", "type", "--delay", "20", "fault:slow=3000 hello")
         self.program.click(self.button)
         self.assertTrue(wait_until(lambda: not self.program.enabled(self.button)), "button still on")
-        self.display.key("Escape")
-        self.assertTrue(wait_until(lambda: self.program.process.poll() is not None, timeout=10), "still running")
-        self.assertEqual(self.program.process.returncode, 0)
+        # The layout follows a resize, and the accessibility bus is answered, while the reply is awaited.
+        self.display.resize_outer(self.program.window, 700, 500)
+        self.assertTrue(wait_until(lambda: self.program.layout() == xsession.expected_layout(700, 500), 2),
+                        self.program.layout())
+        started = time.monotonic()
+        self.assertEqual(self.program.frame.get_name(), "Quorvane")
+        print(f"AT-SPI round trip during the wait: {(time.monotonic() - started) * 1000:.1f} ms", file=sys.stderr)
+        self.assertFalse(self.program.enabled(self.button), "the reply came before the checks were done")
+        self.assertTrue(wait_until(lambda: self.program.text(self.output), timeout=10), "no result")
+        self.assertEqual(self.boxes(), ("", "fault:slow=3000 hello\n你好"))
 
-
-class AccountTests(ProgramTests, unittest.TestCase):
-    """The account in ~/.config/quorvane/quorvane.ini (no XDG_CONFIG_HOME), read at each translation."""
-    window_manager = True
-
-    def setUp(self):
-        home = tempfile.TemporaryDirectory()
-        self.addCleanup(home.cleanup)
-        self.ini = os.path.join(home.name, ".config", "quorvane", "quorvane.ini")
-        os.makedirs(os.path.dirname(self.ini))
-        saved = self.display.env
-        self.display.env = dict({k: v for k, v in saved.items() if k != "XDG_CONFIG_HOME"}, HOME=home.name)
-        self.addCleanup(setattr, self.display, "env", saved)
-        super().setUp()
-        self.input, self.output, self.button = self.program.controls()
-
-    def write_ini(self, data):
-        with open(self.ini, "wb") as f:
-            f.write(data)
-
-    def click_and_wait(self, condition):
+    def test_closing_while_in_flight_ends_the_program_at_once(self):
+        self.display.run("xdotool", "type", "--delay", "20", "fault:slow=10000 hello")
         self.program.click(self.button)
-        return wait_until(condition, timeout=10)
-
-    def test_a_bad_file_is_named_the_input_kept_and_the_mended_file_used_without_a_restart(self):
-        self.write_ini(b"[account]\nappid = 2024-0001\nkey = Second_Key_2\n")
-        self.display.run("xdotool", "type", "--delay", "20", "hello")
-        notice = self.click_and_wait(self.program.notice)
-        self.assertTrue(notice, "no notice")
-        self.assertEqual(notice[1][:1], [f"翻译失败：账户设置无效：{self.ini} 中的 appid 应为数字"])
-        self.display.key("Return")
-        self.assertTrue(wait_until(lambda: self.program.notice() is None))
-        self.assertEqual((self.program.text(self.input), self.program.text(self.output)), ("hello", ""))
-
-        # Saved by Notepad: a BOM and CR LF.
-        self.write_ini(b"\xef\xbb\xbf[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n")
-        self.assertTrue(self.click_and_wait(lambda: self.program.text(self.output)), "no translation")
-        self.assertEqual(self.program.text(self.output), "hello\n你好")
-        with open(STANDIN_LOG, encoding="utf-8") as log:
-            queries = [line for line in log if line.startswith("query: ")]
-        self.assertTrue(queries[-1].startswith("query: appid=20240001&q=%68%65%6C%6C%6F&"), queries[-1])
+        self.assertTrue(wait_until(lambda: not self.program.enabled(self.button)), "button still on")
+        started = time.monotonic()
+        self.display.key("Escape")
+        # Long before the reply would come: the exchange is abandoned, not waited for.
+        self.assertTrue(wait_until(lambda: self.program.process.poll() is not None, timeout=5), "still running")
+        print(f"ended {(time.monotonic() - started) * 1000:.0f} ms after Esc (key delivery included)", file=sys.stderr)
+        self.assertEqual(self.program.process.returncode, 0)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,20 @@
+// A system library the client opens on first use is missing: the notice names it. ctest runs this
+// with the library named in QUORVANE_MISSING_LIBRARY hidden behind /dev/null, in a mount
+// namespace of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "client/translate.h"
+
+namespace {
+
+TEST(MissingLibraryTest, TheNoticeNamesIt) {
+    const char* missing = std::getenv("QUORVANE_MISSING_LIBRARY");
+    ASSERT_NE(missing, nullptr) << "run through ctest: it hides the library";
+    Translation t = translate_text("hello");
+    EXPECT_FALSE(t.ok);
+    EXPECT_NE(t.reason.view().find(missing), std::string_view::npos) << t.reason.str();
+}
+
+}  // namespace
