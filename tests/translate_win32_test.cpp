@@ -155,8 +155,12 @@ TEST_F(TranslateWin32Test, EscDuringASlowReplyEndsTheProgramAtOnce) {
     ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(button_); })) << "the button stayed on";
     const DWORD pressed = GetTickCount();
     press(VK_ESCAPE);
+    EXPECT_TRUE(wait_until([&] { return !IsWindow(window_); }, 5000)) << "the window is still there";
+    const DWORD window_gone = GetTickCount() - pressed;
+    // Wine itself takes about 2 s from a window's close to the end of any process, however small.
     ASSERT_EQ(WaitForSingleObject(process_.hProcess, 5000), WAIT_OBJECT_0) << "still running";
-    std::printf("ended %lu ms after Esc (key delivery included)\n", GetTickCount() - pressed);
+    std::printf("after Esc (key delivery included): window gone in %lu ms, process ended in %lu ms\n", window_gone,
+                GetTickCount() - pressed);
     DWORD code = 1;
     GetExitCodeProcess(process_.hProcess, &code);
     EXPECT_EQ(code, 0u);
