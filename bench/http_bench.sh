@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Figures of the HTTP fetch on both builds, against the stand-in service on loopback: the largest
-# gap between event-pump calls during a 2 s slow reply, and the time of one exchange (median of 200).
+# Figures of the HTTP fetch on both builds, against the stand-in service: one exchange on loopback
+# (median of 200), then how live the real program stays while a reply is awaited: round trips into
+# the window idle and during a 2 s slow reply, and its CPU time during a 3 s wait (Linux: AT-SPI;
+# Windows under Wine: WM_NULL). Needs root (network namespaces).
 # Usage: bench/http_bench.sh [LINUX_BUILD_DIR] [WIN64_BUILD_DIR]   (defaults: build/linux build/win64,
-# both configured from their presets). The Windows figure runs under Wine.
+# both configured from their presets).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux=${1:-build/linux}
@@ -14,13 +16,23 @@ trap 'python3 tools/standin.py --stop "$port_file"' EXIT
 port=$(cut -d' ' -f1 "$port_file")
 
 echo "== Linux, libcurl"
-cmake --build "$linux" -j2 --target http_bench >/dev/null
+cmake --build "$linux" -j2 --target http_bench quorvane >/dev/null
 "$linux/http_bench" "$port"
+bench/responsiveness.py "$linux/quorvane" 2>/dev/null
 
-# The Windows builds leave bench/ out; link the program against the win64 libraries here.
+# The Windows builds leave bench/ out; link the programs against the win64 libraries here.
 echo "== Windows x86_64, WinInet under Wine"
-cmake --build "$win" -j2 --target quorvane_client >/dev/null
-x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -I. bench/http_bench.cpp \
-  "$win/client/libquorvane_client.a" "$win/text/libquorvane_text.a" \
-  -lwininet -ladvapi32 -luser32 -static -o "$win/http_bench.exe"
-WINEPREFIX=${WINEPREFIX:-$HOME/.wine-quorvane} WINEDEBUG=-all /usr/lib/wine/wine64 "$win/http_bench.exe" "$port"
+cmake --build "$win" -j2 --target quorvane >/dev/null
+cxx=(x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -I. -static)
+"${cxx[@]}" bench/http_bench.cpp "$win/client/libquorvane_client.a" "$win/text/libquorvane_text.a" \
+  -lwininet -ladvapi32 -luser32 -o "$win/http_bench.exe"
+"${cxx[@]}" bench/responsiveness_win32.cpp -luser32 -o "$win/responsiveness_win32.exe"
+export WINEDEBUG=-all LANG=zh_CN.UTF-8
+WINEPREFIX=${WINEPREFIX:-$HOME/.wine-quorvane} /usr/lib/wine/wine64 "$win/http_bench.exe" "$port"
+
+ns=quorvane-bench-$$ dir=$(mktemp -d /tmp/quorvane-bench.XXXXXX)
+Xvfb :88 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+trap 'tools/standin-ns-wine down $ns $dir; kill $xvfb; python3 tools/standin.py --stop "$port_file"' EXIT
+export DISPLAY=:88
+tools/standin-ns-wine up "$ns" "$dir"
+WINEPREFIX=$dir/prefix ip netns exec "$ns" /usr/lib/wine/wine64 "$win/responsiveness_win32.exe"
