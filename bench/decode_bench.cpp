@@ -1,9 +1,13 @@
-// Reply decoding on replies of 1 KiB, 64 KiB and 1 MiB: the time should grow linearly.
+// Reply decoding on replies of 1 KiB, 64 KiB and 1 MiB, and up to the 8 MiB cap: the time should
+// grow linearly.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "client/decode.h"
+#include "client/http.h"
+#include "client/json_check.h"
+#include "client/translate.h"
 
 namespace {
 
@@ -44,8 +48,24 @@ void BM_percent_decode_plain(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * reply.size());
 }
 
+// The whole reading of a reply, from its bytes to the translation: the largest the cap allows runs
+// on the exchange's worker, never on the window's thread.
+void BM_translation_from_reply(benchmark::State& state) {
+    HttpReply reply{escaped_reply(state.range(0)), HttpOutcome::completed, 200};
+    for (auto _ : state) benchmark::DoNotOptimize(translation_from_reply(reply));
+    state.SetBytesProcessed(state.iterations() * reply.body.size());
+}
+
+void BM_is_whole_json_object(benchmark::State& state) {
+    Text reply = escaped_reply(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(is_whole_json_object(reply.view()));
+    state.SetBytesProcessed(state.iterations() * reply.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_translation_from_reply)->Arg(1 << 10)->Arg(1 << 20)->Arg(2 << 20)->Arg(4 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_is_whole_json_object)->Arg(1 << 10)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_unescape_unicode)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_percent_decode)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_percent_decode_plain)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);

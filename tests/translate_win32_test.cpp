@@ -78,6 +78,8 @@ protected:
         ASSERT_TRUE(wait_until([&] { return text_of(output_) != before; }, 10000)) << "the output box never changed";
     }
 
+    void close_while_in_flight(const std::string& typed);
+
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr, input_ = nullptr, output_ = nullptr, button_ = nullptr;
 };
@@ -135,8 +137,8 @@ TEST_F(TranslateWin32Test, StaysLiveWhileTheServiceTakesItsTime) {
     // Asynchronous, so that a window that does not answer cannot hold this test up.
     SetWindowPos(window_, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_ASYNCWINDOWPOS);
     RECT input{};
-    ASSERT_TRUE(wait_until([&] { return GetWindowRect(input_, &input) && input.right - input.left == 700 / 2 - 60; },
-                           2000))
+    ASSERT_TRUE(
+        wait_until([&] { return GetWindowRect(input_, &input) && input.right - input.left == 700 / 2 - 60; }, 2000))
         << "the layout did not follow the resize";
     DWORD_PTR answer = 0;
     const DWORD asked = GetTickCount();
@@ -148,9 +150,15 @@ TEST_F(TranslateWin32Test, StaysLiveWhileTheServiceTakesItsTime) {
     EXPECT_EQ(text_of(output_), "fault:slow=3000 hello\r\n你好");
 }
 
-// Esc during a reply that would take 10 s: the exchange is abandoned, not waited for.
-TEST_F(TranslateWin32Test, EscDuringASlowReplyEndsTheProgramAtOnce) {
-    type_into_input("fault:slow=10000 hello");
+// Esc during a reply that would take 10 s, or that comes a byte a second: the exchange is
+// abandoned, not waited for.
+TEST_F(TranslateWin32Test, EscDuringASlowReplyEndsTheProgramAtOnce) { close_while_in_flight("fault:slow=10000 hello"); }
+TEST_F(TranslateWin32Test, EscWhileAReplyTricklesInEndsTheProgramAtOnce) {
+    close_while_in_flight("fault:trickle=1000 hello");
+}
+
+void TranslateWin32Test::close_while_in_flight(const std::string& typed) {
+    type_into_input(typed);
     click_at(centre_on_screen(button_));
     ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(button_); })) << "the button stayed on";
     const DWORD pressed = GetTickCount();

@@ -120,7 +120,13 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(self.boxes(), ("", "fault:slow=3000 hello\n你好"))
 
     def test_closing_while_in_flight_ends_the_program_at_once(self):
-        self.display.run("xdotool", "type", "--delay", "20", "fault:slow=10000 hello")
+        self.close_while_in_flight("fault:slow=10000 hello")
+
+    def test_closing_while_a_reply_trickles_in_ends_the_program_at_once(self):
+        self.close_while_in_flight("fault:trickle=1000 hello")
+
+    def close_while_in_flight(self, typed):
+        self.display.run("xdotool", "type", "--delay", "20", typed)
         self.program.click(self.button)
         self.assertTrue(wait_until(lambda: not self.program.enabled(self.button)), "button still on")
         started = time.monotonic()
