@@ -23,6 +23,19 @@ constexpr QRect kInputBox(8, 8, 248, 392);
 constexpr QRect kOutputBox(328, 8, 248, 392);
 constexpr QRect kButton(264, 176, 56, 48);
 
+// Wrapping at word boundaries, Qt searches the rest of a line for one at every line it makes: over a
+// long run without a space that is quadratic (a megabyte of digits holds the window for minutes),
+// so such a text wraps anywhere, in linear time.
+bool has_long_unbroken_run(const QString& text) {
+    constexpr qsizetype longest = 2000;
+    qsizetype run = 0;
+    for (QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > longest) return true;
+    }
+    return false;
+}
+
 bool is_plain_escape(const QKeyEvent& key) {
     return key.key() == Qt::Key_Escape &&
            !(key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
@@ -167,7 +180,10 @@ void QtMainWindow::set_content(Control c, const Text& text) {
         return;
     }
     QPlainTextEdit* edit = box(c);
-    edit->setPlainText(qstring_from(text));
+    const QString shown = qstring_from(text);
+    edit->setWordWrapMode(has_long_unbroken_run(shown) ? QTextOption::WrapAnywhere
+                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit->setPlainText(shown);
     edit->moveCursor(QTextCursor::Start);
 }
 

@@ -18,6 +18,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 import xsession  # noqa: E402
 from xsession import ProgramTests, wait_until  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
 STANDIN_LOG = None
 
@@ -118,6 +119,17 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertFalse(self.program.enabled(self.button), "the reply came before the checks were done")
         self.assertTrue(wait_until(lambda: self.program.text(self.output), timeout=10), "no result")
         self.assertEqual(self.boxes(), ("", "fault:slow=3000 hello\n你好"))
+
+    def test_a_megabyte_on_one_line_is_shown_and_the_window_stays_live(self):
+        self.display.run("xdotool", "type", "--delay", "20", "fault:big=1048576 x")
+        self.program.click(self.button)
+        self.assertTrue(wait_until(lambda: self.program.text(self.output), timeout=20), "no result")
+        head = '{"from":"en","to":"zh","trans_result":[{"src":"big","dst":"'
+        self.assertEqual(Atspi.Text.get_character_count(self.output),
+                         len("fault:big=1048576 x\n") + 1048576 - len(head) - len('"}]}'))
+        self.display.resize_outer(self.program.window, 700, 500)
+        self.assertTrue(wait_until(lambda: self.program.layout() == xsession.expected_layout(700, 500), 10),
+                        "the layout did not follow the resize")
 
     def test_closing_while_in_flight_ends_the_program_at_once(self):
         self.close_while_in_flight("fault:slow=10000 hello")
