@@ -35,4 +35,19 @@ Xvfb :88 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 trap 'tools/standin-ns-wine down $ns $dir; kill $xvfb; python3 tools/standin.py --stop "$port_file"' EXIT
 export DISPLAY=:88
 tools/standin-ns-wine up "$ns" "$dir"
-WINEPREFIX=$dir/prefix ip netns exec "$ns" /usr/lib/wine/wine64 "$win/responsiveness_win32.exe"
+# The program's CPU time as Linux counts it, every thread of the Wine process.
+cpu_ms() {
+  local pid total=0 task
+  pid=$(pgrep -f 'quorvane\.exe' | head -1)
+  for task in /proc/"$pid"/task/*/schedstat; do total=$((total + $(cut -d' ' -f1 "$task"))); done
+  echo "$total"
+}
+WINEPREFIX=$dir/prefix ip netns exec "$ns" /usr/lib/wine/wine64 "$win/responsiveness_win32.exe" |
+  while IFS= read -r line; do
+    echo "$line"
+    case $line in
+    "waiting starts"*) before=$(cpu_ms) ;;
+    "waiting ends"*) awk -v ns=$(($(cpu_ms) - before)) \
+      'BEGIN { printf "CPU time of the program during 2.5 s of a 3 s wait, as Linux counts it: %.2f ms\n", ns / 1e6 }' ;;
+    esac
+  done

@@ -10,6 +10,8 @@
 
 #include "tests/win32_driver.h"
 
+// Output goes to a pipe that the script reads as it comes.
+
 namespace {
 
 double round_trip_ms(HWND window) {
@@ -77,9 +79,14 @@ int main() {
     type("fault:slow=3000 hello");
     click_at(centre_on_screen(button));
     wait_until([&] { return !IsWindowEnabled(button); }, 5000);
+    // Wine's count of another process's CPU time stays at 0, so the script that runs this also reads
+    // the scheduler's own between these two lines.
+    std::printf("waiting starts\n");
+    std::fflush(stdout);
     const double before = cpu_ms(process.hProcess);
     Sleep(2500);  // inside the 3 s wait, nothing asked of the program
-    std::printf("CPU time of the program during 2.5 s of a 3 s wait: %.2f ms\n", cpu_ms(process.hProcess) - before);
+    std::printf("waiting ends: the system counts %.2f ms of CPU time\n", cpu_ms(process.hProcess) - before);
+    std::fflush(stdout);
     wait_until([&] { return IsWindowEnabled(button); }, 5000);
     end_program(process);
     return 0;
