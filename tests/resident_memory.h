@@ -2,3 +2,6 @@
 #pragma once
 
 long resident_kib();
+
+// The most it has been since the process started.
+long peak_resident_kib();

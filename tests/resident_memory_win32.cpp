@@ -3,9 +3,16 @@
 
 #include "tests/resident_memory.h"
 
-long resident_kib() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-    return static_cast<long>(counters.WorkingSetSize / 1024);
+namespace {
+
+PROCESS_MEMORY_COUNTERS counters() {
+    PROCESS_MEMORY_COUNTERS read{};
+    read.cb = sizeof read;
+    GetProcessMemoryInfo(GetCurrentProcess(), &read, sizeof read);
+    return read;
 }
+
+}  // namespace
+
+long resident_kib() { return static_cast<long>(counters().WorkingSetSize / 1024); }
+long peak_resident_kib() { return static_cast<long>(counters().PeakWorkingSetSize / 1024); }
