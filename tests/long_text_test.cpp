@@ -1,0 +1,165 @@
+// Long texts and a busy account against the stand-in with both of the service's limits: it refuses
+// a q over 6000 bytes, and answers 54003 to a request within 1 s of the previous one. ctest starts it
+// (--rate) and it writes "PORT REFUSED_PORT PID" to standin_rate.port, its log to standin_rate.log.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/pieces.h"
+#include "client/signing.h"
+#include "client/translate_pieces.h"
+#include "tests/standin.h"
+
+namespace {
+
+int rate_port() {
+    static const int port = [] {
+        int read = 0;
+        std::ifstream("standin_rate.port") >> read;
+        return read;
+    }();
+    return port;
+}
+
+// What the stand-in logged of each request: the q it got (percent-decoded) and any refusal.
+struct Logged {
+    std::string q;
+    std::string refused;
+};
+
+std::string percent_decoded(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i] == '+' ? ' ' : s[i];
+        }
+    }
+    return out;
+}
+
+std::vector<Logged> logged_since(std::streamoff start) {
+    std::ifstream log("standin_rate.log", std::ios::binary);
+    log.seekg(start);
+    std::vector<Logged> entries;
+    for (std::string line; std::getline(log, line);) {
+        if (line.starts_with("query: ")) {
+            const std::size_t q = line.find("&q="), end = line.find('&', q + 3);
+            entries.push_back({percent_decoded(line.substr(q + 3, end - q - 3)), {}});
+        } else if (line.starts_with("refused: ") && !entries.empty()) {
+            entries.back().refused = line.substr(9);
+        }
+    }
+    return entries;
+}
+
+std::streamoff log_end() {
+    std::ifstream log("standin_rate.log", std::ios::binary | std::ios::ate);
+    return log ? static_cast<std::streamoff>(log.tellg()) : 0;
+}
+
+class LongTextTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(rate_port(), 0) << "run through ctest: it starts the stand-in service in rate mode";
+        start_ = log_end();
+    }
+
+    static Translation translate(const Text& source, std::vector<Progress>* told = nullptr) {
+        return translate_in_pieces(
+            source,
+            [](const Text& piece) {
+                return translation_from_reply(
+                    http_request(redirected_to_stand_in(build_signed_url(piece), rate_port())));
+            },
+            [&](const Progress& p) {
+                if (told) told->push_back(p);
+            });
+    }
+
+    std::vector<Logged> logged() const { return logged_since(start_); }
+
+private:
+    std::streamoff start_ = 0;
+};
+
+// 300 lines of English and Chinese, short and long, one of them far longer than a piece: the
+// stand-in gives words it does not know back as they are, so most lines come back unchanged.
+struct Document {
+    std::string text, translation;
+};
+
+Document fifty_kilobytes() {
+    Document d;
+    for (int i = 0; i < 300; ++i) {
+        std::string line, translated;
+        if (i % 3 == 0) {
+            line = i % 2 ? "hello" : "你好";
+            translated = i % 2 ? "你好" : "Hello";
+        } else if (i == 150) {
+            for (int k = 0; k < 1500; ++k) line += "第" + std::to_string(k) + "句。";  // about 9 KB, cut at 。
+        } else {
+            const std::string word =
+                i % 3 == 1 ? "line" + std::to_string(i) + "-lorem" : "第" + std::to_string(i) + "行文字";
+            for (int k = 0; k < 3 + i % 37; ++k) line += word;
+        }
+        if (translated.empty()) translated = line;
+        d.text += (i ? "\r\n" : "") + line;
+        d.translation += (i ? "\r\n" : "") + translated;
+    }
+    return d;
+}
+
+TEST_F(LongTextTest, FiftyKilobytesComeBackWholeAndInOrderWithinBothLimits) {
+    const Document d = fifty_kilobytes();
+    ASSERT_GT(d.text.size(), 48000u);
+    std::vector<Progress> told;
+    const Translation t = translate(Text(d.text), &told);
+    ASSERT_TRUE(t.ok) << t.reason.str();
+    EXPECT_TRUE(t.text == Text(d.translation)) << "the translation is not every line in order";
+
+    const std::vector<Logged> sent = logged();
+    int rate_refusals = 0;
+    for (const Logged& l : sent) {
+        EXPECT_LE(l.q.size(), piece_limit_utf8);
+        EXPECT_NE(l.refused, "54000");
+        rate_refusals += l.refused == "54003";
+    }
+    // Back to back, the second piece meets the limit; from then on the pieces keep 1 s apart, and
+    // the stand-in would have refused any that came sooner.
+    EXPECT_EQ(rate_refusals, 1);
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_GT(told.back().of, 8);
+    EXPECT_EQ(told.back().at, told.back().of);
+}
+
+TEST_F(LongTextTest, TwoQuickTranslationsBothSucceed) {
+    const Translation first = translate("hello");
+    const Translation second = translate("world");
+    EXPECT_TRUE(first.ok) << first.reason.str();
+    EXPECT_TRUE(second.ok) << second.reason.str();
+    EXPECT_EQ(second.text, Text("世界"));
+    const std::vector<Logged> sent = logged();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent.back().q, "world");
+    EXPECT_EQ(sent.back().refused, "");
+    EXPECT_EQ(sent[sent.size() - 2].refused, "54003");
+}
+
+TEST_F(LongTextTest, ALimitThatNeverEndsGivesTheNoticeAfterThreeRetries) {
+    std::vector<Progress> told;
+    const Translation t = translate("fault:error=54003 hello", &told);
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.reason, Text("错误 54003 Invalid Access Limit（访问频率受限，请稍后再试）"));
+    EXPECT_EQ(logged().size(), 4u);
+    int waits = 0;
+    for (const Progress& p : told) waits += p.waiting;
+    EXPECT_EQ(waits, 3);
+}
+
+}  // namespace
