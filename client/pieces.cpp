@@ -64,7 +64,8 @@ bool ends_latin(std::string_view t) {
 
 std::vector<Piece> cut_into_pieces(const Text& source) {
     const std::string_view s = source.view();
-    if (ansi_to_utf8(source).size() <= piece_limit_utf8) return {{s, false}};
+    // UTF-8 never takes fewer bytes than code page 936, so only a short text can fit whole.
+    if (s.size() <= piece_limit_utf8 && ansi_to_utf8(source).size() <= piece_limit_utf8) return {{s, false}};
     std::vector<Piece> pieces;
     for (std::size_t from = 0; from < s.size(); from += pieces.back().text.size())
         pieces.push_back(next_piece(s, from));
@@ -73,6 +74,9 @@ std::vector<Piece> cut_into_pieces(const Text& source) {
 
 Text rejoin_pieces(const std::vector<Piece>& pieces, const std::vector<Text>& translations) {
     std::string joined;
+    std::size_t size = 0;
+    for (const Text& t : translations) size += t.size() + 2;
+    joined.reserve(size);
     bool line_ended = false;  // a line end lies between the last translation taken and the next
     bool latin_before = false;
     for (std::size_t k = 0; k < translations.size(); ++k) {
