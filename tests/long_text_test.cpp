@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "client/pieces.h"
 #include "client/signing.h"
 #include "client/translate_pieces.h"
+#include "tests/long_document.h"
 #include "tests/standin.h"
 
 namespace {
@@ -24,38 +26,10 @@ int rate_port() {
     return port;
 }
 
-// What the stand-in logged of each request: the q it got (percent-decoded) and any refusal.
-struct Logged {
-    std::string q;
-    std::string refused;
-};
-
-std::string percent_decoded(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size()) {
-            out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += s[i] == '+' ? ' ' : s[i];
-        }
-    }
-    return out;
-}
-
 std::vector<Logged> logged_since(std::streamoff start) {
     std::ifstream log("standin_rate.log", std::ios::binary);
     log.seekg(start);
-    std::vector<Logged> entries;
-    for (std::string line; std::getline(log, line);) {
-        if (line.starts_with("query: ")) {
-            const std::size_t q = line.find("&q="), end = line.find('&', q + 3);
-            entries.push_back({percent_decoded(line.substr(q + 3, end - q - 3)), {}});
-        } else if (line.starts_with("refused: ") && !entries.empty()) {
-            entries.back().refused = line.substr(9);
-        }
-    }
-    return entries;
+    return logged_requests(std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()));
 }
 
 std::streamoff log_end() {
@@ -87,33 +61,6 @@ protected:
 private:
     std::streamoff start_ = 0;
 };
-
-// 300 lines of English and Chinese, short and long, one of them far longer than a piece: the
-// stand-in gives words it does not know back as they are, so most lines come back unchanged.
-struct Document {
-    std::string text, translation;
-};
-
-Document fifty_kilobytes() {
-    Document d;
-    for (int i = 0; i < 300; ++i) {
-        std::string line, translated;
-        if (i % 3 == 0) {
-            line = i % 2 ? "hello" : "你好";
-            translated = i % 2 ? "你好" : "Hello";
-        } else if (i == 150) {
-            for (int k = 0; k < 1500; ++k) line += "第" + std::to_string(k) + "句。";  // about 9 KB, cut at 。
-        } else {
-            const std::string word =
-                i % 3 == 1 ? "line" + std::to_string(i) + "-lorem" : "第" + std::to_string(i) + "行文字";
-            for (int k = 0; k < 3 + i % 37; ++k) line += word;
-        }
-        if (translated.empty()) translated = line;
-        d.text += (i ? "\r\n" : "") + line;
-        d.translation += (i ? "\r\n" : "") + translated;
-    }
-    return d;
-}
 
 TEST_F(LongTextTest, FiftyKilobytesComeBackWholeAndInOrderWithinBothLimits) {
     const Document d = fifty_kilobytes();
