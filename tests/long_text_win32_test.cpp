@@ -26,6 +26,26 @@ std::string standin_log() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The whole text of a control of another process, however long (text_of reads the first 4 KiB).
+std::string whole_text_of(HWND window) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    text.resize(copied);
+    return text;
+}
+
+// Long texts: only where two part, not both whole.
+std::string where_they_differ(const std::string& got, const std::string& want) {
+    std::size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size()) + ", first difference at " +
+           std::to_string(at) + ": \"" + got.substr(at, 40) + "\" for \"" + want.substr(at, 40) + "\"";
+}
+
 class LongTextWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,7 +71,7 @@ protected:
 
     void put_into_input(const std::string& text) {
         SendMessageA(input_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        ASSERT_EQ(text_of(input_), text);
+        ASSERT_TRUE(whole_text_of(input_) == text) << where_they_differ(whole_text_of(input_), text);
     }
 
     // Clicks 翻译 and notes every caption the button shows until it is on again.
@@ -85,7 +105,8 @@ TEST_F(LongTextWin32Test, FiftyKilobytesComeBackWholeInOrderWithTheProgressShown
     const DWORD started = GetTickCount();
     const std::vector<std::string> captions = click_and_watch(120000);
     std::fprintf(stderr, "50 KB in rate mode: %.1f s\n", (GetTickCount() - started) / 1000.0);
-    EXPECT_TRUE(text_of(output_) == d.text + "\r\n" + d.translation) << "the translation is not every line in order";
+    const std::string want = d.text + "\r\n" + d.translation;
+    EXPECT_TRUE(whole_text_of(output_) == want) << where_they_differ(whole_text_of(output_), want);
     EXPECT_EQ(text_of(input_), "");
 
     const std::vector<Logged> requests = sent();
