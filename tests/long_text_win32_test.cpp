@@ -162,8 +162,11 @@ TEST_F(LongTextWin32Test, EscDuringALongTranslationEndsTheProgram) {
     ASSERT_TRUE(wait_until([&] { return text_of(button_) == "等待"; }, 30000)) << "never waited";
     const DWORD pressed = GetTickCount();
     press(VK_ESCAPE);
+    EXPECT_TRUE(wait_until([&] { return !IsWindow(window_); }, 10000)) << "the window is still there";
+    const DWORD window_gone = GetTickCount() - pressed;
     EXPECT_EQ(WaitForSingleObject(process_.hProcess, 10000), WAIT_OBJECT_0) << "still running";
-    std::fprintf(stderr, "Esc during a wait: ended after %.2f s\n", (GetTickCount() - pressed) / 1000.0);
+    std::fprintf(stderr, "Esc during a wait: window gone after %.2f s, process ended after %.2f s\n",
+                 window_gone / 1000.0, (GetTickCount() - pressed) / 1000.0);
     DWORD code = 1;
     GetExitCodeProcess(process_.hProcess, &code);
     EXPECT_EQ(code, 0u);
