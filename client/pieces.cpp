@@ -37,7 +37,7 @@ Piece next_piece(std::string_view s, std::size_t from) {
         size += c.utf8;
         if (s[at] == '\n' && at > from && s[at - 1] == '\r')
             line_end = at + 1;
-        else if (ends_sentence(s, at, c.bytes))
+        else if (at > from && ends_sentence(s, at, c.bytes))  // never a piece of one mark or one space
             sentence_end = at + c.bytes;
         at += c.bytes;
     }

@@ -55,6 +55,7 @@ TEST(PiecesTest, CutsWithinTheLimitWhereTheTextAllowsAndLosesNothing) {
         {"a line that is all sentence ends", times("。", 3000), {4000, 2000}, {true, false}},
         {"Latin sentences: cut after the space", times("Hello world. ", 600), {5993, 1807}, {true, false}},
         {"a full stop without a space ends nothing", times("a.b", 2500), {6000, 1500}, {}},
+        {"a full stop at the limit, its space beyond", times(a, 5999) + ". " + times(b, 6000), {6000, 6000, 1}, {}},
         // Every trail byte here looks like "@", "\" or "A"; the odd start puts them at even offsets.
         {"double-byte characters with ASCII-looking trail bytes",
          "a" + times("\x81\x40\x81\x5C\x81\x41", 834),
