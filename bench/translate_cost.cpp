@@ -1,6 +1,7 @@
 // Client-side cost of one translation against the stand-in service (tools/standin.py) on
 // loopback: signing, the exchange, and reading the reply, each the median of N runs, for a
-// short text and a 6000-byte one. Also the resident memory before and after.
+// short text and one of 6000 bytes of UTF-8, the most one request takes. Also the resident
+// memory before and after.
 // Usage: translate_cost PORT [RUNS]
 #include <algorithm>
 #include <chrono>
@@ -59,11 +60,12 @@ int main(int argc, char** argv) {
     }
     int port = std::atoi(argv[1]);
     int runs = argc > 2 ? std::atoi(argv[2]) : 200;
+    // The most one request may carry: 6000 bytes of UTF-8 (the stand-in refuses more, as the service does).
     std::string long_text;
-    while (long_text.size() < 6000) long_text += "hello world\r\n\xC4\xE3\xBA\xC3\r\n";  // 你好
-    long_text.resize(6000);
+    for (int i = 0; i < 285; ++i) long_text += "hello world\r\n\xC4\xE3\xBA\xC3\r\n";  // 你好; 21 bytes of UTF-8
+    long_text.append(15, 'x');
     long before = resident_kib();
     measure("short (5 bytes)", "hello", port, runs);
-    measure("6000 bytes", Text(long_text), port, runs);
+    measure("6000 UTF-8 bytes", Text(long_text), port, runs);
     std::printf("resident memory: %ld KiB before, %ld KiB after\n", before, resident_kib());
 }

@@ -6,12 +6,13 @@
 #include "client/json_check.h"
 #include "client/md5.h"
 #include "client/signing.h"
+#include "client/translate_pieces.h"
 #include "text/charset.h"
 #include "text/events.h"
 
 namespace {
 
-Translation failure(const Text& reason) { return {false, {}, reason}; }
+Translation failure(const Text& reason) { return {.reason = reason}; }
 
 // What the user can do about the service's common error codes.
 Text error_hint(const Text& code) {
@@ -95,13 +96,14 @@ Translation translate_on_worker(const Text& url) {
     HttpExchange exchange;
     Translation result;
     if (!wait_for_worker([&] { result = translation_from_reply(exchange.run(url)); }, [&] { exchange.abandon(); }))
-        return failure(transport_reason({{}, HttpOutcome::abandoned, 0}));
+        return translation_from_reply({{}, HttpOutcome::abandoned, 0});
     return result;
 }
 
 }  // namespace
 
 Translation translation_from_reply(const HttpReply& reply) {
+    if (reply.outcome == HttpOutcome::abandoned) return {.reason = transport_reason(reply), .abandoned = true};
     if (reply.outcome != HttpOutcome::completed) return failure(transport_reason(reply));
     // Never followed: most often a network that shows its login page first, or a service moved.
     if (reply.status >= 300 && reply.status < 400)
@@ -116,8 +118,9 @@ Translation translation_from_reply(const HttpReply& reply) {
     if (Value code = find_value(s, "error_code", 0); !code.raw.empty() && code.raw != "52000") {
         Text message = unescape_unicode(Text(find_value(s, "error_msg", 0).raw));
         Text hint = error_hint(Text(code.raw));
-        return failure(
-            text_concat({"错误 ", code.raw, " ", message, hint.empty() ? "" : "（", hint, hint.empty() ? "" : "）"}));
+        return {.reason = text_concat(
+                    {"错误 ", code.raw, " ", message, hint.empty() ? "" : "（", hint, hint.empty() ? "" : "）"}),
+                .service_code = Text(code.raw)};
     }
     if (reply.status != 200) return failure(text_concat({"翻译服务返回 HTTP 状态 ", to_text(reply.status)}));
     if (!whole) return failure("译文答复不完整");
@@ -132,15 +135,19 @@ Translation translation_from_reply(const HttpReply& reply) {
         found = true;
     }
     if (!found) return failure("翻译服务的答复中没有译文");
-    return {true, Text(std::move(joined)), {}};
+    return {.ok = true, .text = Text(std::move(joined))};
 }
 
-Translation translate_text(const Text& source) {
+Translation translate_text(const Text& source, const ProgressReport& report) {
     const Account account = read_account();
     if (!account.fault.empty()) return failure(account.fault);
-    const Text url = build_signed_url(account, source, fresh_salt());
-    // The sign comes last; without a digest it is empty, and the service would only refuse it.
-    if (url.view().ends_with("&sign="))
-        return failure(text_concat({"无法计算签名：无法打开系统库 ", md5_library_name}));
-    return translate_on_worker(url);
+    // Every sending, a resent piece too, has a salt and a sign of its own.
+    auto send_piece = [&](const Text& piece) {
+        const Text url = build_signed_url(account, piece, fresh_salt());
+        // The sign comes last; without a digest it is empty, and the service would only refuse it.
+        if (url.view().ends_with("&sign="))
+            return failure(text_concat({"无法计算签名：无法打开系统库 ", md5_library_name}));
+        return translate_on_worker(url);
+    };
+    return translate_in_pieces(source, send_piece, report);
 }

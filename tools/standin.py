@@ -10,10 +10,16 @@ service sends them:
     {"error_code":"54000","error_msg":"PARAM_FROM_TO_OR_Q_EMPTY"}  empty q
     {"error_code":"52003","error_msg":"UNAUTHORIZED USER"}         unknown appid
     {"error_code":"54001","error_msg":"Invalid Sign"}              bad sign
+    {"error_code":"54000","error_msg":"PARAM_Q_TOO_LONG"}          q over 6000 bytes
+The service takes at most 6000 bytes of UTF-8 in q; what it answers past that
+is not documented, so the stand-in refuses with its parameter error 54000.
+With --rate it is an account of the standard kind, which takes one request a
+second: a request that comes within 1 s of the previous one is answered
+    {"error_code":"54003","error_msg":"Invalid Access Limit"}
 
 Usage:
     standin.py [--host 127.0.0.1] [--port 0] [--appid ID] [--key KEY] [--account ID:KEY]...
-               [--log FILE] [--fault MODES] [--port-file FILE [--detach]]
+               [--log FILE] [--fault MODES] [--rate] [--port-file FILE [--detach]]
     standin.py --stop FILE
 
 --account adds another account that the stand-in accepts beside --appid/--key.
@@ -27,7 +33,8 @@ a port file and removes the file.
 
 Every request is logged, to --log or else to stdout: a line with the time
 and the peer, the request line and the header lines exactly as received,
-"query: " and the raw query string, then a blank line.
+"query: " and the raw query string, "refused: CODE" when the request was
+refused for its length or its rate, then a blank line.
 
 Fault modes. A request whose q (after percent-decoding) is "fault:MODES" or
 "fault:MODES TEXT", or every request when --fault MODES is given, skips the
@@ -57,6 +64,9 @@ Hostile modes, as anyone on the path could answer:
     redirect    302 to the same request on another host name (localhost)
     loop        302 back to the very same URL, for ever
     short=K     Content-Length K, then the whole body, which is longer
+Service errors:
+    error=CODE  the service's error reply with that code (default 54003, a
+                rate limit that never ends)
 Body offsets in drop, cut and stall count the bytes on the wire, chunk framing
 included. Without big, echo, 404, 500 or empty the body is the normal
 success reply for q. An unknown mode gives status 400.
@@ -101,7 +111,11 @@ STATUS_TEXT = {200: "OK", 400: "Bad Request", 404: "Not Found", 405: "Method Not
 FAULT_DEFAULTS = {"echo": None, "404": None, "500": None, "empty": None, "big": 2097152,
                   "zero": 4, "chunked": 64, "slow": 2000, "drip": 20, "drop": 0, "cut": 0, "stall": 0,
                   "endless": None, "headerflood": None, "trickle": 1000, "redirect": None, "loop": None,
-                  "short": 0}
+                  "short": 0, "error": 54003}
+
+Q_LIMIT = 6000
+RATE_SECONDS = 1.0
+ERROR_MESSAGES = {52001: "TIMEOUT", 52002: "SYSTEM ERROR", 54003: "Invalid Access Limit"}
 
 
 def service_json(obj):
@@ -179,12 +193,15 @@ class Handler(socketserver.StreamRequestHandler):
         parts = request_line.split(" ")
         target = parts[1] if len(parts) == 3 else ""
         path, _, query = target.partition("?")
-        self.server.log(self.client_address, head, query)
+        params = parse_query(query)
+        refusal = self.server.refusal(params) if path == API_PATH else None
+        self.server.log(self.client_address, head, query, refusal and refusal[0])
         if parts[0] != "GET" or len(parts) != 3:
             return self.send(405, b"<html><body>405 Method Not Allowed</body></html>", "text/html")
         if path != API_PATH:
             return self.send(404, b"<html><body>404 Not Found</body></html>", "text/html")
-        params = parse_query(query)
+        if refusal:
+            return self.send(200, error_reply(*refusal))
         q = params.get("q", b"").decode("utf-8", "replace")
         fault = self.server.fault
         asked = re.match(r"fault:(\S*)\s*(.*)", q, re.S)
@@ -230,6 +247,9 @@ class Handler(socketserver.StreamRequestHandler):
         status, content_type = 200, "application/json"
         if "echo" in modes:
             body, content_type = b"".join(head), "text/plain"
+        elif "error" in modes:
+            code = modes["error"]
+            body = error_reply(str(code), ERROR_MESSAGES.get(code, "ERROR"))
         elif "404" in modes or "500" in modes:
             status = 404 if "404" in modes else 500
             body = ("<html><body>%d %s</body></html>" % (status, STATUS_TEXT[status])).encode()
@@ -336,15 +356,32 @@ class Server(socketserver.ThreadingTCPServer):
         super().__init__((options.host, options.port), Handler)
         self.accounts = dict([(options.appid, options.key)] + [a.split(":", 1) for a in options.account])
         self.fault = options.fault
+        self.rate = options.rate
+        self.last_request = None
+        self.rate_lock = threading.Lock()
         self.stall_seconds = options.stall_seconds
         self.endless_seconds = options.endless_seconds
         self.log_file = log_file
         self.log_lock = threading.Lock()
 
-    def log(self, peer, head, query):
+    def refusal(self, params):
+        """(code, message) when the service would refuse the request for its length or its rate."""
+        refused = None
+        if len(params.get("q", b"")) > Q_LIMIT:
+            refused = ("54000", "PARAM_Q_TOO_LONG")
+        if self.rate:
+            with self.rate_lock:
+                now = time.monotonic()
+                if self.last_request is not None and now - self.last_request < RATE_SECONDS:
+                    refused = ("54003", "Invalid Access Limit")
+                self.last_request = now
+        return refused
+
+    def log(self, peer, head, query, refused=None):
         stamp = datetime.datetime.now().isoformat(timespec="milliseconds")
-        text = "--- %s %s:%d\n%squery: %s\n\n" % (
-            stamp, peer[0], peer[1], b"".join(head).decode("latin-1").replace("\r\n", "\n"), query)
+        text = "--- %s %s:%d\n%squery: %s\n%s\n" % (
+            stamp, peer[0], peer[1], b"".join(head).decode("latin-1").replace("\r\n", "\n"), query,
+            "refused: %s\n" % refused if refused else "")
         with self.log_lock:
             self.log_file.write(text)
             self.log_file.flush()
@@ -370,6 +407,7 @@ def main():
                         help="another account to accept (repeatable)")
     parser.add_argument("--log", help="append the request log here instead of stdout")
     parser.add_argument("--fault", default="", help="fault modes for every request")
+    parser.add_argument("--rate", action="store_true", help="one request a second, 54003 to any closer")
     parser.add_argument("--stall-seconds", type=float, default=30)
     parser.add_argument("--endless-seconds", type=float, default=120)
     parser.add_argument("--port-file", help="write 'PORT REFUSED_PORT PID' here once listening")

@@ -3,6 +3,17 @@
 #include "ui/handlers.h"
 #include "ui/notice.h"
 
+namespace {
+
+// The disabled button says where a translation is: "2/7", or "等待" while the service is busy.
+Text caption(const Progress& p) {
+    if (p.waiting) return "等待";
+    if (p.of > 1) return text_concat({to_text(p.at), "/", to_text(p.of)});
+    return "翻译";
+}
+
+}  // namespace
+
 void handle_translate_click(MainWindow& window) {
     const Text sent = window.content(Control::编辑框1);
     if (text_equal(sent, Text())) {
@@ -13,8 +24,14 @@ void handle_translate_click(MainWindow& window) {
     // Window events keep running while the reply is awaited; with the button off, no second
     // translation can start inside this one.
     window.set_enabled(Control::按钮1, false);
-    const Translation result = translate_text(sent);
+    bool captioned = false;
+    const Translation result = translate_text(sent, [&](const Progress& p) {
+        if (window.closed()) return;
+        window.set_content(Control::按钮1, caption(p));
+        captioned = true;
+    });
     if (window.closed()) return;  // the controls are going away with the window
+    if (captioned) window.set_content(Control::按钮1, "翻译");
     window.set_enabled(Control::按钮1, true);
 
     if (!result.ok) {

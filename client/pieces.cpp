@@ -1,0 +1,100 @@
+#include "client/pieces.h"
+
+#include "text/charset.h"
+
+namespace {
+
+struct Character {
+    std::size_t bytes;  // in code page 936
+    std::size_t utf8;   // at most, in UTF-8
+};
+
+// A lead byte takes the next byte whatever it is (a trail byte may look like ASCII). A double-byte
+// character is at most 3 bytes of UTF-8 (the few that take 2 only make a piece a little shorter);
+// 0x80 and 0xFF stand alone (the euro sign, or something the conversion replaces).
+Character character_at(std::string_view s, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(s[at]);
+    if (byte < 0x80) return {1, 1};
+    if (byte == 0x80 || byte == 0xFF || at + 1 == s.size()) return {1, 3};
+    return {2, 3};
+}
+
+bool ends_sentence(std::string_view s, std::size_t start, std::size_t bytes) {
+    const std::string_view c = s.substr(start, bytes);
+    if (bytes == 2) return c == "。" || c == "！" || c == "？" || c == "；" || c == "…";
+    // An ASCII mark ends a sentence only when a space follows; the cut comes after the space. The
+    // marks, CR and LF are all below 0x40, so none of them is ever a trail byte.
+    return c == " " && start > 0 && std::string_view(".!?;").find(s[start - 1]) != std::string_view::npos;
+}
+
+// Where the piece starting at `from` ends, and whether it ends inside a line.
+Piece next_piece(std::string_view s, std::size_t from) {
+    std::size_t at = from, size = 0;
+    std::size_t line_end = 0, sentence_end = 0;  // 0: none yet (a piece never ends at 0)
+    while (at < s.size()) {
+        const Character c = character_at(s, at);
+        if (size + c.utf8 > piece_limit_utf8) break;
+        size += c.utf8;
+        if (s[at] == '\n' && at > from && s[at - 1] == '\r')
+            line_end = at + 1;
+        else if (at > from && ends_sentence(s, at, c.bytes))  // never a piece of one mark or one space
+            sentence_end = at + c.bytes;
+        at += c.bytes;
+    }
+    if (at == s.size()) return {s.substr(from), false};
+    if (line_end) return {s.substr(from, line_end - from), false};
+    // Keep CR LF together: the CR goes on with its LF.
+    if (!sentence_end && s[at] == '\n' && s[at - 1] == '\r' && at - 1 > from) --at;
+    const std::size_t end = sentence_end ? sentence_end : at;
+    // A piece that stops just before a CR LF ends its line all the same.
+    return {s.substr(from, end - from), s.substr(end, 2) != "\r\n"};
+}
+
+bool is_latin(char c) { return static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\r' && c != '\n'; }
+
+// Whether the last character is Latin: stepped through by characters, since a trail byte may look
+// like an ASCII letter.
+bool ends_latin(std::string_view t) {
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < t.size(); at += character_at(t, at).bytes) last = at;
+    return !t.empty() && last + 1 == t.size() && is_latin(t[last]);
+}
+
+}  // namespace
+
+std::vector<Piece> cut_into_pieces(const Text& source) {
+    const std::string_view s = source.view();
+    // UTF-8 never takes fewer bytes than code page 936, so only a short text can fit whole.
+    if (s.size() <= piece_limit_utf8 && ansi_to_utf8(source).size() <= piece_limit_utf8) return {{s, false}};
+    std::vector<Piece> pieces;
+    for (std::size_t from = 0; from < s.size(); from += pieces.back().text.size())
+        pieces.push_back(next_piece(s, from));
+    return pieces;
+}
+
+Text rejoin_pieces(const std::vector<Piece>& pieces, const std::vector<Text>& translations) {
+    std::string joined;
+    std::size_t size = 0;
+    for (const Text& t : translations) size += t.size() + 2;
+    joined.reserve(size);
+    bool line_ended = false;  // a line end lies between the last translation taken and the next
+    bool latin_before = false;
+    for (std::size_t k = 0; k < translations.size(); ++k) {
+        const std::string_view t = translations[k].view();
+        if (!t.empty()) {
+            if (!joined.empty()) {
+                if (line_ended)
+                    joined += "\r\n";
+                else if (latin_before && is_latin(t.front()))
+                    joined += ' ';
+            }
+            joined += t;
+            line_ended = false;
+            latin_before = ends_latin(t);
+        }
+        line_ended |= k < pieces.size() && !pieces[k].line_goes_on;
+    }
+    return Text(std::move(joined));
+}
+
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }

@@ -1,0 +1,30 @@
+// Texts longer than the service takes in one request, as pieces it does take, and their
+// translations put back together as one.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "text/text.h"
+
+// The most bytes of UTF-8 the service translates in one request.
+inline constexpr std::size_t piece_limit_utf8 = 6000;
+
+struct Piece {
+    std::string_view text;      // a stretch of the source, its bytes as they are
+    bool line_goes_on = false;  // cut inside a line: the next piece carries on the same line
+};
+
+// The source in order as pieces of at most piece_limit_utf8 bytes of UTF-8 each, together exactly
+// the source: one piece when it fits whole. Cut after the last CR LF that fits, else after the last
+// sentence end, else at the last character that fits; never inside a character.
+std::vector<Piece> cut_into_pieces(const Text& source);
+std::vector<Piece> cut_into_pieces(const Text&& source) = delete;  // the pieces would outlive it
+
+// The pieces' translations as one: lines joined by CR LF, the parts of one cut line on one line.
+// A piece that comes back empty (a stretch of blank lines) adds nothing.
+Text rejoin_pieces(const std::vector<Piece>& pieces, const std::vector<Text>& translations);
+
+// Only blanks and line breaks: the service has nothing to translate in it.
+bool is_blank(std::string_view text);

@@ -1,0 +1,177 @@
+// Long texts cut into pieces the service takes, put back together, and the retries around each.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "client/pieces.h"
+#include "client/translate_pieces.h"
+#include "text/charset.h"
+
+namespace {
+
+std::string times(std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// Where each character starts, read from the left as code page 936 reads it.
+std::vector<bool> character_starts(std::string_view s) {
+    std::vector<bool> starts(s.size() + 1, false);
+    for (std::size_t at = 0; at < s.size();) {
+        starts[at] = true;
+        const auto byte = static_cast<unsigned char>(s[at]);
+        at += byte >= 0x81 && byte <= 0xFE && at + 1 < s.size() ? 2 : 1;
+    }
+    starts[s.size()] = true;
+    return starts;
+}
+
+TEST(PiecesTest, CutsWithinTheLimitWhereTheTextAllowsAndLosesNothing) {
+    const std::string a = "a", b = "b";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::size_t> sizes;  // bytes of each piece, in code page 936
+        std::vector<bool> goes_on;       // each piece's line_goes_on, when the case says
+    } cases[] = {
+        {"empty", "", {0}, {}},
+        {"6000 ASCII bytes", times(a, 6000), {6000}, {false}},
+        {"6001 ASCII bytes", times(a, 6001), {6000, 1}, {true, false}},
+        {"2000 Chinese characters, 6000 bytes of UTF-8", times("你", 2000), {4000}, {}},
+        {"2001 Chinese characters", times("你", 2001), {4000, 2}, {}},
+        {"a Chinese character across the limit", times(a, 5999) + "你", {5999, 2}, {}},
+        {"3000 Greek letters, 2 bytes of UTF-8 each, fit whole", times("α", 3000), {6000}, {}},
+        {"CR LF ends the piece exactly", times(a, 5998) + "\r\n" + times(b, 10), {6000, 10}, {false, false}},
+        {"CR LF across the limit stays whole", times(a, 5999) + "\r\n" + times(b, 10), {5999, 12}, {false, false}},
+        {"short lines: cut after the last CR LF that fits", times("hello\r\n", 2000), {5999, 5999, 2002}, {}},
+        {"20 000 bytes of Chinese, no sentence end", times("你", 10000), {4000, 4000, 4000, 4000, 4000}, {}},
+        {"20 000 bytes of Chinese sentences: cut after the last 。 that fits",
+         times("你你你你你你。", 1428) + "你你你你",
+         {3990, 3990, 3990, 3990, 3990, 50},
+         {true, true, true, true, true, false}},
+        {"a line that is all sentence ends", times("。", 3000), {4000, 2000}, {true, false}},
+        {"Latin sentences: cut after the space", times("Hello world. ", 600), {5993, 1807}, {true, false}},
+        {"a full stop without a space ends nothing", times("a.b", 2500), {6000, 1500}, {}},
+        {"a full stop at the limit, its space beyond", times(a, 5999) + ". " + times(b, 6000), {6000, 6000, 1}, {}},
+        // Every trail byte here looks like "@", "\" or "A"; the odd start puts them at even offsets.
+        {"double-byte characters with ASCII-looking trail bytes",
+         "a" + times("\x81\x40\x81\x5C\x81\x41", 834),
+         {3999, 1006},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const Text text(c.text);
+        const std::vector<Piece> pieces = cut_into_pieces(text);
+        std::vector<std::size_t> sizes;
+        std::vector<bool> goes_on;
+        std::string rejoined;
+        const std::vector<bool> starts = character_starts(c.text);
+        for (const Piece& p : pieces) {
+            EXPECT_LE(ansi_to_utf8(Text(p.text)).size(), piece_limit_utf8) << c.what;
+            EXPECT_TRUE(starts[rejoined.size()]) << c.what << ": a piece starts inside a character";
+            sizes.push_back(p.text.size());
+            goes_on.push_back(p.line_goes_on);
+            rejoined += p.text;
+        }
+        EXPECT_TRUE(rejoined == c.text) << c.what << ": the pieces together are not the text";
+        EXPECT_EQ(sizes, c.sizes) << c.what;
+        if (!c.goes_on.empty()) {
+            EXPECT_EQ(goes_on, c.goes_on) << c.what;
+        }
+    }
+}
+
+TEST(PiecesTest, RejoinsLinesByCrLfAndTheCutsOfOneLineOnIt) {
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+        std::vector<Text> translations;
+        Text want;
+    } cases[] = {
+        {"cut at a line end", {{"a\r\n", false}, {"b", false}}, {"A", "B"}, "A\r\nB"},
+        {"pieces of several lines", {{"a\r\nb\r\n", false}, {"c", false}}, {"A\r\nB", "C"}, "A\r\nB\r\nC"},
+        {"a cut Latin line", {{"Hello. ", true}, {"World", false}}, {"Hallo.", "Welt"}, "Hallo. Welt"},
+        {"a cut Chinese line", {{"你好。", true}, {"世界", false}}, {"你好。", "世界"}, "你好。世界"},
+        {"Chinese then Latin", {{"x", true}, {"y", false}}, {"你好", "Hello"}, "你好Hello"},
+        {"a trail byte that looks Latin",
+         {{"x", true}, {"y", false}},
+         {"\x81\x41", "B"},
+         "\x81\x41"
+         "B"},
+        {"blank lines alone in a piece add nothing",
+         {{"a\r\n", false}, {"\r\n\r\n", false}, {"b", false}},
+         {"A", "", "B"},
+         "A\r\nB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rejoin_pieces(c.pieces, c.translations), c.want) << c.what;
+}
+
+// The service's answers to one translation, in order, and what the pipeline made of them.
+struct Script {
+    std::deque<std::string> replies;  // reply bodies; "abandoned" for an exchange ended by a quit
+    std::vector<Text> sent{};
+    std::vector<Progress> told{};
+
+    Translation run(const Text& source) {
+        return translate_in_pieces(
+            source,
+            [&](const Text& piece) {
+                sent.push_back(piece);
+                const std::string body = replies.front();
+                replies.pop_front();
+                if (body == "abandoned") return translation_from_reply({{}, HttpOutcome::abandoned, 0});
+                return translation_from_reply({Text(body), HttpOutcome::completed, 200});
+            },
+            [&](const Progress& p) { told.push_back(p); });
+    }
+};
+
+std::string ok_reply(const char* dst) { return std::string(R"({"trans_result":[{"src":"x","dst":")") + dst + "\"}]}"; }
+std::string error_reply(const char* code) { return std::string(R"({"error_code":")") + code + R"(","error_msg":"m"})"; }
+
+TEST(PiecePolicyTest, BusyAndPassingFaultsAreTriedAgainOthersFailAtOnce) {
+    const Progress wait{1, 1, true}, again{1, 1, false};
+    struct Case {
+        const char* what;
+        std::deque<std::string> replies;
+        std::size_t sends;
+        bool ok;
+        std::vector<Progress> told;
+    } cases[] = {
+        {"busy twice, then through",
+         {error_reply("54003"), error_reply("54003"), ok_reply("A")},
+         3,
+         true,
+         {wait, again, wait, again}},
+        {"the service's time-out, once", {error_reply("52001"), ok_reply("A")}, 2, true, {}},
+        {"a system error twice", {error_reply("52002"), error_reply("52002")}, 2, false, {}},
+        {"a bad sign", {error_reply("54001")}, 1, false, {}},
+        {"the program closing", {"abandoned"}, 1, false, {}},
+    };
+    for (auto& c : cases) {
+        Script script{c.replies};
+        const Translation t = script.run("hello");
+        EXPECT_EQ(script.sent, std::vector<Text>(c.sends, "hello")) << c.what;
+        EXPECT_EQ(t.ok, c.ok) << c.what;
+        ASSERT_EQ(script.told.size(), c.told.size()) << c.what;
+        for (std::size_t i = 0; i < c.told.size(); ++i) EXPECT_EQ(script.told[i].waiting, c.told[i].waiting) << c.what;
+    }
+}
+
+TEST(PiecePolicyTest, AFailedPieceFailsTheWholeAndNamesItself) {
+    const std::string line = times("a", 5000) + "\r\n";
+    Script script{{ok_reply("A"), error_reply("58001"), ok_reply("C")}};
+    const Translation t = script.run(Text(line + line + line));
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.text, Text());
+    EXPECT_EQ(t.reason, Text("错误 58001 m（不支持该语言方向）（第 2/3 段）"));
+    EXPECT_EQ(script.sent.size(), 2u);
+    ASSERT_EQ(script.told.size(), 2u);
+    EXPECT_EQ(script.told[1].at, 2);
+    EXPECT_EQ(script.told[1].of, 3);
+}
+
+}  // namespace
