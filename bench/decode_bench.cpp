@@ -64,7 +64,13 @@ void BM_is_whole_json_object(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_translation_from_reply)->Arg(1 << 10)->Arg(1 << 20)->Arg(2 << 20)->Arg(4 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_translation_from_reply)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(2 << 20)
+    ->Arg(4 << 20)
+    ->Arg(8 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_is_whole_json_object)->Arg(1 << 10)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_unescape_unicode)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_percent_decode)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);

@@ -91,7 +91,8 @@ TEST_F(HostileReplyTest, AReplyCutByItsLengthIsNeverAShorterTranslation) {
 TEST_F(HostileReplyTest, TheLargestReplyTheCapAllowsStillTranslates) {
     Translation t = translation_from_reply(http_request(fault_url("big=1048576")));
     EXPECT_TRUE(t.ok) << t.reason.str();
-    EXPECT_EQ(t.text.size(), 1048576u - std::string(R"({"from":"en","to":"zh","trans_result":[{"src":"big","dst":""}]})").size());
+    EXPECT_EQ(t.text.size(),
+              1048576u - std::string(R"({"from":"en","to":"zh","trans_result":[{"src":"big","dst":""}]})").size());
 }
 
 // Abandoned from another thread, as closing the window does, an exchange ends promptly whatever

@@ -50,17 +50,9 @@ class LongTextWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("QUORVANE_STANDIN_LOG"), nullptr) << "QUORVANE_STANDIN_LOG is not set";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        const std::string path = quorvane_path();
-        ASSERT_TRUE(
-            CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_))
-            << "cannot start " << path;
-        ASSERT_TRUE(wait_until([&] { return (window_ = find_window_of(process_.dwProcessId, "Quorvane")); }, 20000))
-            << "no visible window captioned Quorvane";
-        input_ = GetWindow(window_, GW_CHILD);
-        output_ = GetWindow(input_, GW_HWNDNEXT);
-        button_ = GetWindow(output_, GW_HWNDNEXT);
+        const QuorvaneWindow shown = start_quorvane(process_);
+        ASSERT_TRUE(shown.window) << "quorvane.exe showed no window captioned Quorvane";
+        window_ = shown.window, input_ = shown.input, output_ = shown.output, button_ = shown.button;
         ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() == window_; })) << "never in the foreground";
         logged_ = standin_log().size();
     }

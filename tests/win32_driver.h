@@ -92,6 +92,28 @@ inline HWND find_window_of(DWORD process_id, const char* caption) {
     return search.found;
 }
 
+// The main window of a running quorvane.exe and its three controls, in the order they were made.
+struct QuorvaneWindow {
+    HWND window = nullptr, input = nullptr, output = nullptr, button = nullptr;
+};
+
+// Starts quorvane.exe from beside this program and waits for its main window to show; no window
+// when it cannot be started or shows none.
+inline QuorvaneWindow start_quorvane(PROCESS_INFORMATION& process) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    const std::string path = quorvane_path();
+    QuorvaneWindow shown;
+    if (!CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return shown;
+    if (!wait_until([&] { return (shown.window = find_window_of(process.dwProcessId, "Quorvane")); }, 20000))
+        return shown;
+    shown.input = GetWindow(shown.window, GW_CHILD);
+    shown.output = GetWindow(shown.input, GW_HWNDNEXT);
+    shown.button = GetWindow(shown.output, GW_HWNDNEXT);
+    return shown;
+}
+
 // Ends a program a test left running, and releases its handles.
 inline void end_program(PROCESS_INFORMATION& process) {
     if (!process.hProcess) return;

@@ -148,10 +148,9 @@ class LongTextTests(ProgramTests, unittest.TestCase):
         self.assertTrue(wait_until(lambda: len(self.program.text(self.input)) == len(text), timeout=10), "not pasted")
         self.program.click(self.button)
         self.assertTrue(wait_until(lambda: self.caption() == "等待", timeout=30), "never waited")
-        pressed = time.monotonic()
-        self.display.key("Escape")
-        self.assertTrue(wait_until(lambda: self.program.process.poll() is not None, timeout=10), "still running")
-        print(f"\nEsc during a wait: ended after {time.monotonic() - pressed:.2f} s", file=sys.stderr)
+        took = self.program.end_with_escape(timeout=10)
+        self.assertIsNotNone(took, "still running")
+        print(f"\nEsc during a wait: ended after {took:.2f} s", file=sys.stderr)
         self.assertEqual(self.program.process.returncode, 0)
 
 

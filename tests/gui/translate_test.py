@@ -141,11 +141,10 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.display.run("xdotool", "type", "--delay", "20", typed)
         self.program.click(self.button)
         self.assertTrue(wait_until(lambda: not self.program.enabled(self.button)), "button still on")
-        started = time.monotonic()
-        self.display.key("Escape")
         # Long before the reply would come: the exchange is abandoned, not waited for.
-        self.assertTrue(wait_until(lambda: self.program.process.poll() is not None, timeout=5), "still running")
-        print(f"ended {(time.monotonic() - started) * 1000:.0f} ms after Esc (key delivery included)", file=sys.stderr)
+        took = self.program.end_with_escape(timeout=5)
+        self.assertIsNotNone(took, "still running")
+        print(f"ended {took * 1000:.0f} ms after Esc (key delivery included)", file=sys.stderr)
         self.assertEqual(self.program.process.returncode, 0)
 
 

@@ -187,6 +187,15 @@ class Program:
                     buttons.append(grandchild.get_name())
         return texts, buttons
 
+    def end_with_escape(self, timeout):
+        """Presses Esc and waits for the program to end: the seconds it took (key delivery included),
+        or None when it is still running after the timeout."""
+        pressed = time.monotonic()
+        self.display.key("Escape")
+        if not wait_until(lambda: self.process.poll() is not None, timeout):
+            return None
+        return time.monotonic() - pressed
+
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
