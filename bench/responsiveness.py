@@ -13,7 +13,6 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "gui"))
-import translate_test  # noqa: E402
 import xsession  # noqa: E402
 from xsession import Display, Program, wait_until  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
@@ -68,6 +67,6 @@ def main(path):
 
 
 if __name__ == "__main__":
-    translate_test.STANDIN_LOG = translate_test.in_standin_namespace()
+    xsession.in_standin_namespace()
     xsession.in_dbus_session()
     main(os.path.abspath(sys.argv[1]))

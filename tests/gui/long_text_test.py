@@ -6,37 +6,18 @@ refused), which answers for api.fanyi.baidu.com inside a network namespace of it
 Usage: tests/gui/long_text_test.py build/linux/quorvane [unittest options]
 """
 import os
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 import xsession  # noqa: E402
 from xsession import ProgramTests, wait_until  # noqa: E402
 
 STANDIN_LOG = None
 PIECE_LIMIT = 6000
-
-
-def in_standin_namespace():
-    """Re-runs this script inside a network namespace with the stand-in in rate mode, unless it already is."""
-    if os.environ.get("QUORVANE_GUI_STANDIN"):
-        return os.path.join(os.environ["QUORVANE_GUI_STANDIN"], "standin.log")
-    namespace = f"quorvane-long-{os.getpid()}"
-    standin_ns = os.path.join(ROOT, "tools", "standin-ns")
-    with tempfile.TemporaryDirectory(prefix="quorvane-standin-") as work:
-        subprocess.run([standin_ns, "up", namespace, work, "--rate"], check=True)
-        try:
-            status = subprocess.call(["ip", "netns", "exec", namespace, sys.executable, *sys.argv],
-                                     env=dict(os.environ, QUORVANE_GUI_STANDIN=work))
-        finally:
-            subprocess.run([standin_ns, "down", namespace, work])
-    sys.exit(status)
 
 
 def logged():
@@ -155,7 +136,7 @@ class LongTextTests(ProgramTests, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    STANDIN_LOG = in_standin_namespace()
+    STANDIN_LOG = xsession.in_standin_namespace("--rate")
     xsession.in_dbus_session()
     ProgramTests.program_path = os.path.abspath(sys.argv.pop(1))
     unittest.main()

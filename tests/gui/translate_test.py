@@ -6,37 +6,18 @@ namespace of its own (made by tools/standin-ns; needs root).
 Usage: tests/gui/translate_test.py build/linux/quorvane [unittest options]
 """
 import os
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 import xsession  # noqa: E402
 from xsession import ProgramTests, wait_until  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
 
 STANDIN_LOG = None
-
-
-def in_standin_namespace():
-    """Re-runs this script inside a network namespace with the stand-in, unless it already is."""
-    if os.environ.get("QUORVANE_GUI_STANDIN"):
-        return os.path.join(os.environ["QUORVANE_GUI_STANDIN"], "standin.log")
-    namespace = f"quorvane-gui-{os.getpid()}"
-    standin_ns = os.path.join(ROOT, "tools", "standin-ns")
-    with tempfile.TemporaryDirectory(prefix="quorvane-standin-") as work:
-        subprocess.run([standin_ns, "up", namespace, work], check=True)
-        try:
-            status = subprocess.call(["ip", "netns", "exec", namespace, sys.executable, *sys.argv],
-                                     env=dict(os.environ, QUORVANE_GUI_STANDIN=work))
-        finally:
-            subprocess.run([standin_ns, "down", namespace, work])
-    sys.exit(status)
 
 
 def requests_sent():
@@ -149,7 +130,7 @@ class TranslateTests(ProgramTests, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    STANDIN_LOG = in_standin_namespace()
+    STANDIN_LOG = xsession.in_standin_namespace()
     xsession.in_dbus_session()
     ProgramTests.program_path = os.path.abspath(sys.argv.pop(1))
     unittest.main()

@@ -34,6 +34,25 @@ def in_dbus_session():
     sys.exit(status)
 
 
+def in_standin_namespace(*standin_options):
+    """Re-runs this script inside a network namespace of its own in which the stand-in service answers
+    for api.fanyi.baidu.com (tools/standin-ns; needs root), unless it already is; the path of the
+    stand-in's request log."""
+    if os.environ.get("QUORVANE_GUI_STANDIN"):
+        return os.path.join(os.environ["QUORVANE_GUI_STANDIN"], "standin.log")
+    namespace = f"quorvane-gui-{os.getpid()}"
+    standin_ns = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                              "tools", "standin-ns")
+    with tempfile.TemporaryDirectory(prefix="quorvane-standin-") as work:
+        subprocess.run([standin_ns, "up", namespace, work, *standin_options], check=True)
+        try:
+            status = subprocess.call(["ip", "netns", "exec", namespace, sys.executable, *sys.argv],
+                                     env=dict(os.environ, QUORVANE_GUI_STANDIN=work))
+        finally:
+            subprocess.run([standin_ns, "down", namespace, work])
+    sys.exit(status)
+
+
 def wait_until(condition, timeout=5.0, step=0.05):
     """The condition's last value, once truthy or when the time is up."""
     deadline = time.monotonic() + timeout
