@@ -27,8 +27,7 @@ int percent_digit(std::string_view text, std::size_t i) {
 // The text as UTF-16 units; replies escape everything beyond ASCII, which needs no converter.
 std::u16string utf16_of(const Text& text) {
     std::string_view view = text.view();
-    if (std::all_of(view.begin(), view.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::u16string(view.begin(), view.end());
+    if (is_ascii(view)) return std::u16string(view.begin(), view.end());
     return ansi_to_utf16(text);
 }
 
@@ -135,8 +134,7 @@ Text percent_decode(const Text& text) {
         if (char byte = static_cast<char>((high * 16 + low) & 0xFF)) out += byte;
     }
     // ASCII is the same in UTF-8 and code page 936, and a reply is ASCII unless it holds raw text.
-    if (std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return Text(std::move(out));
+    if (is_ascii(out)) return Text(std::move(out));
     return utf8_to_ansi(ByteBuffer(std::move(out)));
 }
 

@@ -112,7 +112,8 @@ Translation translation_from_reply(const HttpReply& reply) {
     // The reply is JSON in UTF-8; nothing in it is %-encoded. Only a whole one is read: a reply
     // cut short must not pass for a shorter translation.
     const bool whole = is_whole_json_object(reply.body.view());
-    Text json = whole ? utf8_to_ansi(to_bytes(reply.body)) : Text();
+    // The service escapes all that is not ASCII, and ASCII needs no conversion.
+    Text json = !whole ? Text() : is_ascii(reply.body.view()) ? reply.body : utf8_to_ansi(to_bytes(reply.body));
     std::string_view s = json.view();
 
     if (Value code = find_value(s, "error_code", 0); !code.raw.empty() && code.raw != "52000") {

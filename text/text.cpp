@@ -241,3 +241,7 @@ double bytes_read_value(const ByteBuffer& buffer, int type_code) {
 std::int32_t bit_and(std::int32_t a, std::int32_t b) { return a & b; }
 
 std::int32_t shift_right(std::int32_t value, int bits) { return value >> (bits & 31); }
+
+bool is_ascii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}

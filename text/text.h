@@ -69,6 +69,9 @@ Text text_concat(std::initializer_list<std::string_view> parts);
 Text text_upper(const Text& text);
 Text text_lower(const Text& text);
 
+// True when every byte is below 0x80: such bytes read the same in UTF-8 and in code page 936.
+bool is_ascii(std::string_view bytes);
+
 // Conversions.
 Text char_from_code(int code);
 Text blank_text(int n);
