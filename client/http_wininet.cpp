@@ -76,12 +76,13 @@ struct Calls {
 
     // Keeps a handle just made; false when there is none or run() has given up.
     bool keep(HINTERNET& slot, HINTERNET handle) {
+        bool kept = false;
         {
             std::lock_guard lock(mutex);
-            if (!given_up) slot = handle;
+            if (handle && !given_up) slot = handle, kept = true;
         }
-        if (handle && slot != handle) InternetCloseHandle(handle);
-        return handle && slot == handle;
+        if (handle && !kept) InternetCloseHandle(handle);
+        return kept;
     }
 
     bool still_wanted() {
@@ -109,13 +110,16 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     Calls& c = *calls;
     HttpReply reply;
     std::string body;
-    if (c.keep(c.root, InternetOpenA(user_agent, INTERNET_OPEN_TYPE_DIRECT, "", "", 0)) &&
-        c.keep(c.connection, InternetConnectA(c.root, url_host(url).c_str(), static_cast<INTERNET_PORT>(url_port(url)),
-                                              "", "", INTERNET_SERVICE_HTTP, 0, 0)) &&
+    // Each handle is used through this thread's own copy: run() may clear the shared ones at any time.
+    HINTERNET root = nullptr, connection = nullptr, request = nullptr;
+    if (c.keep(c.root, root = InternetOpenA(user_agent, INTERNET_OPEN_TYPE_DIRECT, "", "", 0)) &&
+        c.keep(c.connection,
+               connection = InternetConnectA(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(url_port(url)), "",
+                                             "", INTERNET_SERVICE_HTTP, 0, 0)) &&
         // Never redirected: a 3xx reply is the answer, not a road to another host.
-        c.keep(c.request, HttpOpenRequestA(c.connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr, nullptr,
-                                           INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT, 0))) {
-        HINTERNET request = c.request;
+        c.keep(c.request,
+               request = HttpOpenRequestA(connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr, nullptr,
+                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT, 0))) {
         set_time_outs(request);
         Text headers = extra_header_block(url);
         char no_data[] = "";
