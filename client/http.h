@@ -48,9 +48,8 @@ public:
     HttpReply run(const Text& url);
     void abandon();
 
-    struct State;  // the build's own
-
 private:
+    struct State;  // the build's own
     std::unique_ptr<State> state_;
 };
 
