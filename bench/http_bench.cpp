@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::printf(
         "endless reply (cap %zu bytes, deadline %u ms): given up after %.0f ms as outcome %d; peak resident "
         "memory %ld KiB\n",
-        http_limits().body_cap, http_limits().deadline_ms, ms_between(start, Clock::now()),
+        HttpLimits{}.body_cap, HttpLimits{}.deadline_ms, ms_between(start, Clock::now()),
         static_cast<int>(endless.outcome), peak_resident_kib());
     std::printf(
         "one exchange with the stand-in, %d runs: median %.3f ms, min %.3f ms, p90 %.3f ms, max %.3f ms"

@@ -67,7 +67,7 @@ void BM_translate_50kb_client_side(benchmark::State& state) {
     const Text text = document(50 * 1000);
     std::vector<Text> replies;
     for (const Piece& p : cut_into_pieces(text)) replies.push_back(reply_for(p.text));
-    const Account account{"52718364950127384", "Hq7ZrW2mTfo9YcNp_Lx3", {}};
+    const Account account{"52718364950127384", "Hq7ZrW2mTfo9YcNp_Lx3", {}, {}};
     for (auto _ : state) {
         std::size_t next = 0;
         const Translation t = translate_in_pieces(
@@ -76,8 +76,8 @@ void BM_translate_50kb_client_side(benchmark::State& state) {
                 benchmark::DoNotOptimize(build_signed_url(account, piece, fresh_salt()));
                 return translation_from_reply({replies[next++ % replies.size()], HttpOutcome::completed, 200});
             },
-            {});
-        if (!t.ok) state.SkipWithError(t.reason.c_str());
+            CancelToken::never(), {});
+        if (!t.ok) state.SkipWithError(t.reason().c_str());
         benchmark::DoNotOptimize(t);
     }
     state.counters["pieces"] = static_cast<double>(replies.size());

@@ -41,7 +41,7 @@ void measure(const char* name, const Text& source, int port, int runs) {
         Translation t = translation_from_reply(reply);
         read.push_back(ms_since(t2));
         if (!t.ok) {
-            std::printf("%s: failed: %s\n", name, t.reason.c_str());
+            std::printf("%s: failed: %s\n", name, t.reason().c_str());
             std::exit(1);
         }
     }

@@ -81,10 +81,10 @@ Account checked(AccountValues values, const ValueNames& names) {
     if (values.secret_key.empty()) return invalid({names.missing_key});
     if (!all_digits(values.app_id)) return invalid({names.app_id, " 应为数字"});
     if (!key_like(values.secret_key)) return invalid({names.key, " 应为 1 到 64 个字母、数字或下划线"});
-    return {std::move(values.app_id), std::move(values.secret_key), {}};
+    return {std::move(values.app_id), std::move(values.secret_key), {}, {}};
 }
 
-Text environment(const char* name) { return Text(std::getenv(name)); }
+Text environment(const char* name) { return environment_variable(name); }
 
 bool environment_set() {
     return !environment("QUORVANE_APP_ID").empty() && !environment("QUORVANE_SECRET_KEY").empty();
@@ -111,30 +111,42 @@ FoundFile first_existing(const std::vector<AccountFile>& files) {
 
 }  // namespace
 
-Account builtin_account() { return {QUORVANE_APP_ID, QUORVANE_SECRET_KEY, {}}; }
+Account builtin_account() { return {QUORVANE_APP_ID, QUORVANE_SECRET_KEY, {}, {}}; }
 
 Account read_account() {
-    if (environment_set())
-        return checked({environment("QUORVANE_APP_ID"), environment("QUORVANE_SECRET_KEY")},
-                       {{}, {}, "环境变量 QUORVANE_APP_ID", "环境变量 QUORVANE_SECRET_KEY"});
+    if (environment_set()) {
+        Account account = checked({environment("QUORVANE_APP_ID"), environment("QUORVANE_SECRET_KEY")},
+                                  {{}, {}, "环境变量 QUORVANE_APP_ID", "环境变量 QUORVANE_SECRET_KEY"});
+        account.origin.kind = AccountOrigin::Kind::environment;
+        return account;
+    }
     const std::vector<AccountFile> files = account_files();
     const FoundFile found = first_existing(files);
-    if (!found.file) return builtin_account();
+    if (!found.file) {
+        std::string places;
+        for (const AccountFile& file : files) {
+            if (!places.empty()) places += " 或 ";
+            places += file.shown.view();
+        }
+        Account account = builtin_account();
+        account.origin.where = Text(std::move(places));
+        return account;
+    }
     const Text& file = found.file->shown;
-    if (found.read == FileRead::unreadable) return invalid({"无法读取 ", file});
-    return checked(parse_account_ini(found.contents),
-                   {text_concat({file, " 中缺少 appid"}), text_concat({file, " 中缺少 key"}),
-                    text_concat({file, " 中的 appid"}), text_concat({file, " 中的 key"})});
+    Account account = found.read == FileRead::unreadable
+                          ? invalid({"无法读取 ", file})
+                          : checked(parse_account_ini(found.contents),
+                                    {text_concat({file, " 中缺少 appid"}), text_concat({file, " 中缺少 key"}),
+                                     text_concat({file, " 中的 appid"}), text_concat({file, " 中的 key"})});
+    account.origin = {AccountOrigin::Kind::file, file};
+    return account;
 }
 
-Text account_origin_hint() {
-    if (environment_set()) return "账户读自环境变量 QUORVANE_APP_ID 和 QUORVANE_SECRET_KEY";
-    const std::vector<AccountFile> files = account_files();
-    if (const FoundFile found = first_existing(files); found.file) return text_concat({"账户读自 ", found.file->shown});
-    std::string places;
-    for (const AccountFile& file : files) {
-        if (!places.empty()) places += " 或 ";
-        places += file.shown.view();
+Text account_origin_hint(const AccountOrigin& origin) {
+    switch (origin.kind) {
+    case AccountOrigin::Kind::environment: return "账户读自环境变量 QUORVANE_APP_ID 和 QUORVANE_SECRET_KEY";
+    case AccountOrigin::Kind::file: return text_concat({"账户读自 ", origin.where});
+    case AccountOrigin::Kind::builtin: break;
     }
-    return text_concat({"正在使用内置账户，请把自己的账户写入 ", places});
+    return text_concat({"正在使用内置账户，请把自己的账户写入 ", origin.where});
 }

@@ -8,10 +8,17 @@
 
 #include "text/text.h"
 
+// Where an account was read from, so that a hint names the very place.
+struct AccountOrigin {
+    enum class Kind { environment, file, builtin } kind = Kind::builtin;
+    Text where;  // the file; for the built-in account, the files one could be written to
+};
+
 struct Account {
     Text app_id;
     Text secret_key;
     Text fault;  // why the account set up here cannot be used, for the user; empty when it can
+    AccountOrigin origin;
 };
 
 // The compile-time account (the CMake cache variables).
@@ -21,11 +28,11 @@ Account read_account();
 
 // For the service's "unauthorised" and "bad sign" answers: where the account was read from, or
 // where to put one.
-Text account_origin_hint();
+Text account_origin_hint(const AccountOrigin& origin);
 
 // The platform part (account_posix.cpp, account_win32.cpp).
 struct AccountFile {
-    std::string path;  // as the file system takes it
+    std::string path;  // UTF-8, so that no name is lost (Windows opens it as UTF-16)
     Text shown;        // as the user reads it
 };
 // In the order they are tried.
@@ -34,3 +41,6 @@ std::vector<AccountFile> account_files();
 enum class FileRead { absent, unreadable, read };
 // Up to `limit` bytes; a larger file is unreadable.
 FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents);
+
+// The variable's value, empty when it is unset.
+Text environment_variable(const char* name);

@@ -40,3 +40,5 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     close(fd);
     return result;
 }
+
+Text environment_variable(const char* name) { return Text(std::getenv(name)); }

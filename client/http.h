@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "client/cancel.h"
 #include "text/text.h"
 
 enum class HttpOutcome {
@@ -13,7 +13,7 @@ enum class HttpOutcome {
     timed_out,        // nothing moved for the inactivity time-out, or the whole exchange outlasted its deadline
     dropped,          // the connection broke while the reply was coming in
     too_large,        // the body passed the cap and was given up
-    abandoned,        // ended early from another thread: the program is closing
+    cancelled,        // ended early through the token: the program is closing
     missing_library,  // the system's HTTP library could not be opened
 };
 
@@ -31,31 +31,11 @@ struct HttpLimits {
     std::size_t body_cap = 8u << 20;      // bytes of body
 };
 
-// The limits in force: the ones above, or shorter ones that a test names in the environment as
-// QUORVANE_TEST_HTTP_LIMITS="DEADLINE_MS BODY_CAP".
-const HttpLimits& http_limits();
-
-// One GET that another thread may end early. run() blocks the thread it runs on; abandon() may be
-// called from any thread, before, during or after run(), and makes run() return promptly with
-// HttpOutcome::abandoned. Redirects are never followed: a 3xx reply is returned as it came.
-class HttpExchange {
-public:
-    HttpExchange();
-    ~HttpExchange();
-    HttpExchange(const HttpExchange&) = delete;
-    HttpExchange& operator=(const HttpExchange&) = delete;
-
-    HttpReply run(const Text& url);
-    void abandon();
-
-private:
-    struct State;  // the build's own
-    std::unique_ptr<State> state_;
-};
+// One GET, run to its end on the calling thread (a worker, never the window's). A cancel of `token`
+// ends it promptly with HttpOutcome::cancelled. Redirects are never followed: a 3xx reply is
+// returned as it came.
+HttpReply http_request(const Text& url, const CancelToken& token = CancelToken::never(),
+                       const HttpLimits& limits = {});
 
 // The system library the exchange runs on, for the notice when it cannot be opened.
 extern const char http_library_name[];
-
-// One GET run on a worker while the window's events keep running here; abandoned when the program
-// is asked to quit.
-HttpReply http_request(const Text& url);

@@ -1,12 +1,11 @@
 // HTTP GET through libcurl's multi interface, run to its end on the calling thread (a worker):
-// it sleeps in curl_multi_poll until a socket is ready or a limit is due, and abandon() wakes it.
+// it sleeps in curl_multi_poll until a socket is ready or a limit is due, and a cancel wakes it.
 // libcurl is opened on the first exchange (lazy_library_posix.h); its header gives only the types
 // and constants.
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 #include "client/http.h"
@@ -70,7 +69,8 @@ std::uint32_t since(std::int32_t start) {
 
 // What the callbacks gather, and what they saw.
 struct Transfer {
-    std::string body;
+    const HttpLimits& limits;
+    std::string body{};
     std::size_t header_bytes = 0;
     std::int32_t last_activity = uptime_ms();
     bool too_large = false;
@@ -78,7 +78,7 @@ struct Transfer {
     bool take(std::size_t header, std::size_t body_bytes) {
         last_activity = uptime_ms();
         header_bytes += header;
-        too_large = header_bytes > header_cap || body.size() + body_bytes > http_limits().body_cap;
+        too_large = header_bytes > header_cap || body.size() + body_bytes > limits.body_cap;
         return !too_large;
     }
 };
@@ -116,7 +116,7 @@ curl_slist* header_list(const Curl& curl, const Text& block) {
 std::string connect_url(const Text& url) {
     int port = url_port(url);
     if (port <= 0 || port > 65535) port = 80;  // WinInet's reading of port 0: the default one
-    return "http://" + url_host(url).str() + ":" + std::to_string(port) + "/";
+    return text_concat({"http://", url_host(url), ":", to_text(port), "/"}).str();
 }
 
 void configure(const Curl& curl, CURL* easy, const std::string& address, const std::string& target, curl_slist* headers,
@@ -130,7 +130,7 @@ void configure(const Curl& curl, CURL* easy, const std::string& address, const s
     curl.easy_setopt(easy, CURLOPT_PROXY, "");            // a direct connection, whatever the environment says
     curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);   // a 3xx is an answer, never a road elsewhere
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(http_limits().inactivity_ms));
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.limits.inactivity_ms));
     curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
     curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
@@ -154,28 +154,7 @@ HttpOutcome outcome_of(CURLcode result, bool was_connected) {
 
 }  // namespace
 
-// The multi handle while a transfer runs, so that abandon() can wake its poll.
-struct HttpExchange::State {
-    std::mutex mutex;
-    bool abandoned = false;
-    CURLM* running = nullptr;
-
-    bool was_abandoned() {
-        std::lock_guard lock(mutex);
-        return abandoned;
-    }
-};
-
-HttpExchange::HttpExchange() : state_(std::make_unique<State>()) {}
-HttpExchange::~HttpExchange() = default;
-
-void HttpExchange::abandon() {
-    std::lock_guard lock(state_->mutex);
-    state_->abandoned = true;
-    if (state_->running) libcurl()->multi_wakeup(state_->running);
-}
-
-HttpReply HttpExchange::run(const Text& url) {
+HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimits& limits) {
     const Curl* library = libcurl();
     if (!library) return {{}, HttpOutcome::missing_library, 0};
     const Curl& curl = *library;
@@ -186,51 +165,45 @@ HttpReply HttpExchange::run(const Text& url) {
         if (multi) curl.multi_cleanup(multi);
         return {};
     }
-    Transfer transfer;
+    Transfer transfer{limits};
     const std::string address = connect_url(url);
     const std::string target = url_path(url).str();
     curl_slist* headers = header_list(curl, extra_header_block(url));
     configure(curl, easy, address, target, headers, transfer);
     curl.multi_add_handle(multi, easy);
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->running = multi;
-    }
-
-    // The inactivity clock runs from the start, not only once connected, in case curl reports a
-    // connect that took no measurable time; any socket found ready counts as activity, so a
-    // header that comes a byte at a time keeps the exchange alive as a body would.
-    const HttpLimits& limits = http_limits();
-    const std::int32_t start = uptime_ms();
     HttpOutcome outcome;
-    for (;;) {
-        int running = 0;
-        const bool performed = curl.multi_perform(multi, &running) == CURLM_OK;
-        if (transfer.too_large) {
-            outcome = HttpOutcome::too_large;
-            break;
-        }
-        if (!performed || running == 0) {
-            outcome = outcome_of(transfer_result(curl, multi), connected(curl, easy));
-            break;
-        }
-        if (state_->was_abandoned()) {
-            outcome = HttpOutcome::abandoned;
-            break;
-        }
-        const std::uint32_t idle = since(transfer.last_activity), elapsed = since(start);
-        if (idle >= limits.inactivity_ms || elapsed >= limits.deadline_ms) {
-            outcome = connected(curl, easy) ? HttpOutcome::timed_out : HttpOutcome::cannot_connect;
-            break;
-        }
-        int ready = 0;
-        curl.multi_poll(multi, nullptr, 0,
-                        static_cast<int>(std::min(limits.inactivity_ms - idle, limits.deadline_ms - elapsed)), &ready);
-        if (ready > 0) transfer.last_activity = uptime_ms();
-    }
     {
-        std::lock_guard lock(state_->mutex);
-        state_->running = nullptr;
+        const CancelToken::Watch watch(token, [&] { curl.multi_wakeup(multi); });
+
+        // The inactivity clock runs from the start, not only once connected, in case curl reports a
+        // connect that took no measurable time; any socket found ready counts as activity, so a
+        // header that comes a byte at a time keeps the exchange alive as a body would.
+        const std::int32_t start = uptime_ms();
+        for (;;) {
+            int running = 0;
+            const bool performed = curl.multi_perform(multi, &running) == CURLM_OK;
+            if (transfer.too_large) {
+                outcome = HttpOutcome::too_large;
+                break;
+            }
+            if (!performed || running == 0) {
+                outcome = outcome_of(transfer_result(curl, multi), connected(curl, easy));
+                break;
+            }
+            if (token.cancelled()) {
+                outcome = HttpOutcome::cancelled;
+                break;
+            }
+            const std::uint32_t idle = since(transfer.last_activity), elapsed = since(start);
+            if (idle >= limits.inactivity_ms || elapsed >= limits.deadline_ms) {
+                outcome = connected(curl, easy) ? HttpOutcome::timed_out : HttpOutcome::cannot_connect;
+                break;
+            }
+            int ready = 0;
+            curl.multi_poll(multi, nullptr, 0,
+                            static_cast<int>(std::min(limits.inactivity_ms - idle, limits.deadline_ms - elapsed)), &ready);
+            if (ready > 0) transfer.last_activity = uptime_ms();
+        }
     }
     long status = 0;
     curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);

@@ -1,7 +1,8 @@
-// HTTP GET through WinInet, synchronous. The calls run on a thread of their own while run() waits
-// for them, for abandon() and for the deadline together. Closing the handles ends a blocked call
-// on Windows; where it does not (Wine), that thread is left to end alone, touching only what it
-// shares, and run() returns all the same.
+// HTTP GET through WinInet, synchronous. The calls run on a thread of their own while the caller
+// waits for them, for a cancel and for the deadline together: closing the handles ends a blocked
+// call on Windows, but not everywhere (Wine; its close may even drain an endless body first), and
+// the caller must return all the same. A call given up on is left to end alone, touching only what
+// it shares.
 #include <windows.h>
 #include <wininet.h>
 
@@ -24,8 +25,7 @@ constexpr DWORD read_size = 512;
 // How long a call given up on may take to end before it is left to end alone.
 constexpr DWORD grace_ms = 100;
 
-void set_time_outs(HINTERNET request) {
-    DWORD time_out_ms = http_limits().inactivity_ms;
+void set_time_outs(HINTERNET request, DWORD time_out_ms) {
     for (DWORD option :
          {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT})
         InternetSetOptionA(request, option, &time_out_ms, sizeof time_out_ms);
@@ -59,9 +59,11 @@ HttpOutcome read_outcome(DWORD read_error, long long content_length, std::size_t
     return HttpOutcome::completed;
 }
 
-// What the calling thread shares with run(). Once run() has given up, no new handle is kept and
-// nothing more is read.
+// What the calling thread shares with the caller. Once the caller has given up, no new handle is
+// kept and nothing more is read.
 struct Calls {
+    explicit Calls(const HttpLimits& limits) : limits(limits) {}
+    const HttpLimits limits;
     std::mutex mutex;
     HINTERNET root = nullptr, connection = nullptr, request = nullptr;
     bool given_up = false;
@@ -74,7 +76,7 @@ struct Calls {
             if (event) CloseHandle(event);
     }
 
-    // Keeps a handle just made; false when there is none or run() has given up.
+    // Keeps a handle just made; false when there is none or the caller has given up.
     bool keep(HINTERNET& slot, HINTERNET handle) {
         bool kept = false;
         {
@@ -110,7 +112,7 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     Calls& c = *calls;
     HttpReply reply;
     std::string body;
-    // Each handle is used through this thread's own copy: run() may clear the shared ones at any time.
+    // Each handle is used through this thread's own copy: the caller may clear the shared ones at any time.
     HINTERNET root = nullptr, connection = nullptr, request = nullptr;
     if (c.keep(c.root, root = InternetOpenA(user_agent, INTERNET_OPEN_TYPE_DIRECT, "", "", 0)) &&
         c.keep(c.connection,
@@ -120,7 +122,7 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
         c.keep(c.request,
                request = HttpOpenRequestA(connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr, nullptr,
                                           INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT, 0))) {
-        set_time_outs(request);
+        set_time_outs(request, c.limits.inactivity_ms);
         Text headers = extra_header_block(url);
         char no_data[] = "";
         bool sent = HttpSendRequestA(request, headers.c_str(), static_cast<DWORD>(headers.size()), no_data, 0);
@@ -134,7 +136,7 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
             char buffer[read_size] = {};
             count = 0;
             if (!InternetReadFile(request, buffer, read_size, &count)) read_error = GetLastError();
-            too_large = body.size() + count > http_limits().body_cap;
+            too_large = body.size() + count > c.limits.body_cap;
             if (!too_large) body.append(buffer, count);
         }
         long long status = number_header(request, HTTP_QUERY_STATUS_CODE);
@@ -153,29 +155,27 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
 
 }  // namespace
 
-struct HttpExchange::State {
-    HANDLE abandoned = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ~State() {
-        if (abandoned) CloseHandle(abandoned);
+HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimits& limits) {
+    auto calls = std::make_shared<Calls>(limits);
+    const HANDLE cancelled = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!calls->replied || !calls->ended || !cancelled) {
+        if (cancelled) CloseHandle(cancelled);
+        return {};
     }
-};
-
-HttpExchange::HttpExchange() : state_(std::make_unique<State>()) {}
-HttpExchange::~HttpExchange() = default;
-
-void HttpExchange::abandon() { SetEvent(state_->abandoned); }
-
-HttpReply HttpExchange::run(const Text& url) {
-    auto calls = std::make_shared<Calls>();
-    if (!calls->replied || !calls->ended || !state_->abandoned) return {};
     std::thread caller;
     try {
         caller = std::thread(make_calls, calls, url);
     } catch (const std::system_error&) {
+        CloseHandle(cancelled);
         return {};
     }
-    const HANDLE wake[] = {calls->replied, state_->abandoned};
-    const DWORD woken = WaitForMultipleObjects(2, wake, FALSE, http_limits().deadline_ms);
+    DWORD woken;
+    {
+        const CancelToken::Watch watch(token, [cancelled] { SetEvent(cancelled); });
+        const HANDLE wake[] = {calls->replied, cancelled};
+        woken = WaitForMultipleObjects(2, wake, FALSE, limits.deadline_ms);
+    }
+    CloseHandle(cancelled);
     if (woken != WAIT_OBJECT_0) {
         {
             std::lock_guard lock(calls->mutex);
@@ -188,5 +188,5 @@ HttpReply HttpExchange::run(const Text& url) {
     else
         caller.detach();
     if (woken == WAIT_OBJECT_0) return std::move(calls->reply);  // written before the event was set
-    return {{}, woken == WAIT_OBJECT_0 + 1 ? HttpOutcome::abandoned : HttpOutcome::timed_out, 0};
+    return {{}, woken == WAIT_OBJECT_0 + 1 ? HttpOutcome::cancelled : HttpOutcome::timed_out, 0};
 }

@@ -5,8 +5,8 @@
 
 Text md5_hex(const ByteBuffer& data);
 
-// The system library the digest comes from, for the notice when it cannot be opened.
-extern const char md5_library_name[];
+// Why md5_hex gave nothing, for the notice.
+Text md5_failure_reason();
 
 // The 16 digest bytes as 32 lower-case hex digits, high nibble first.
 Text digest_hex(const ByteBuffer& digest);

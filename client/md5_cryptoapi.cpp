@@ -4,7 +4,7 @@
 
 #include "client/md5.h"
 
-const char md5_library_name[] = "advapi32.dll";
+Text md5_failure_reason() { return "系统的加密服务（CryptoAPI）未能算出 MD5"; }
 
 Text md5_hex(const ByteBuffer& data) {
     HCRYPTPROV context = 0;

@@ -4,9 +4,9 @@
 #include "client/lazy_library_posix.h"
 #include "client/md5.h"
 
-const char md5_library_name[] = "libcrypto.so.3";
-
 namespace {
+
+constexpr char library_name[] = "libcrypto.so.3";
 
 struct Crypto {
     decltype(&EVP_Digest) digest = nullptr;
@@ -17,7 +17,7 @@ struct Crypto {
 const Crypto* libcrypto() {
     static const Crypto* const loaded = []() -> const Crypto* {
         static Crypto crypto;
-        void* library = open_library(md5_library_name);
+        void* library = open_library(library_name);
         bool found = look_up(library, "EVP_Digest", crypto.digest) && look_up(library, "EVP_md5", crypto.md5);
         return found ? &crypto : nullptr;
     }();
@@ -34,4 +34,9 @@ Text md5_hex(const ByteBuffer& data) {
     bool done = crypto->digest(data.data(), data.size(), digest, &length, crypto->md5(), nullptr);
     if (!done || length != 16) return {};
     return digest_hex(ByteBuffer(digest, length));
+}
+
+Text md5_failure_reason() {
+    if (!libcrypto()) return text_concat({"无法打开系统库 ", library_name});
+    return "系统库 libcrypto 未能算出 MD5";
 }

@@ -39,7 +39,7 @@ Text percent_encode(const Text& text) {
     return Text(std::move(out));
 }
 
-Text build_signed_url(const Account& account, const Text& q, const Text& salt) {
+SignedUrl sign_request(const Account& account, const Text& q, const Text& salt) {
     // Identifier, salt and key are ASCII: their UTF-8 is themselves, so q is converted once.
     ByteBuffer utf8_q = ansi_to_utf8(q);
     Text sign = md5_hex(bytes_concat({account.app_id, utf8_q, salt, account.secret_key}));
@@ -49,7 +49,11 @@ Text build_signed_url(const Account& account, const Text& q, const Text& salt) {
     url.reserve(url.size() + 3 * utf8_q.size() + 64);
     append_percent_encoded(url, utf8_q);
     url += text_concat({"&from=auto&to=auto&salt=", salt, "&sign=", sign}).view();
-    return Text(std::move(url));
+    return {Text(std::move(url)), !sign.empty()};
+}
+
+Text build_signed_url(const Account& account, const Text& q, const Text& salt) {
+    return sign_request(account, q, salt).url;
 }
 
 Text fresh_salt() {

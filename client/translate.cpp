@@ -1,5 +1,7 @@
 #include "client/translate.h"
 
+#include <charconv>
+
 #include "client/account.h"
 #include "client/decode.h"
 #include "client/http.h"
@@ -8,37 +10,11 @@
 #include "client/signing.h"
 #include "client/translate_pieces.h"
 #include "text/charset.h"
-#include "text/events.h"
 
 namespace {
 
-Translation failure(const Text& reason) { return {.reason = reason}; }
-
-// What the user can do about the service's common error codes.
-Text error_hint(const Text& code) {
-    static const struct {
-        const char* code;
-        const char* hint;
-    } hints[] = {
-        {"52001", "请求超时，请重试"},
-        {"52002", "翻译服务系统错误，请重试"},
-        {"52003", "未授权用户，请检查 appid 是否正确"},
-        {"54000", "必填参数为空"},
-        {"54001", "签名错误，请检查密钥"},
-        {"54003", "访问频率受限，请稍后再试"},
-        {"54004", "账户余额不足"},
-        {"54005", "长文本请求过于频繁，请稍后再试"},
-        {"58000", "客户端 IP 不在许可范围内"},
-        {"58001", "不支持该语言方向"},
-        {"58002", "翻译服务已关闭"},
-    };
-    for (const auto& h : hints) {
-        if (code != Text(h.code)) continue;
-        // A wrong appid or key: say where this machine's account comes from.
-        if (code == Text("52003") || code == Text("54001")) return text_concat({h.hint, "；", account_origin_hint()});
-        return h.hint;
-    }
-    return {};
+Translation failed(FailureKind kind, int code = 0, Text detail = {}) {
+    return {.failure = {.kind = kind, .code = code, .detail = std::move(detail)}};
 }
 
 std::size_t skip_space(std::string_view s, std::size_t p) {
@@ -77,37 +53,33 @@ Value find_value(std::string_view json, std::string_view key, std::size_t from) 
     return {};
 }
 
-Text transport_reason(const HttpReply& reply) {
-    switch (reply.outcome) {
-    case HttpOutcome::cannot_connect: return "无法连接到翻译服务，请检查网络";
-    case HttpOutcome::timed_out: return "翻译服务在规定时间内没有应答";
-    case HttpOutcome::dropped: return "接收译文时连接中断";
-    case HttpOutcome::too_large: return "译文答复过大";
-    case HttpOutcome::abandoned: return "翻译已取消";
-    case HttpOutcome::missing_library: return text_concat({"无法打开系统库 ", http_library_name});
+FailureKind transport_failure(HttpOutcome outcome) {
+    switch (outcome) {
+    case HttpOutcome::cannot_connect: return FailureKind::cannot_connect;
+    case HttpOutcome::timed_out: return FailureKind::timed_out;
+    case HttpOutcome::dropped: return FailureKind::dropped;
+    case HttpOutcome::too_large: return FailureKind::too_large;
+    case HttpOutcome::cancelled: return FailureKind::cancelled;
+    case HttpOutcome::missing_library: return FailureKind::missing_library;
     case HttpOutcome::completed: break;
     }
-    return {};
+    return FailureKind::cannot_connect;
 }
 
-// One exchange, its reply read and decoded, all on a worker: even the largest reply the cap
-// allows never holds up the window.
-Translation translate_on_worker(const Text& url) {
-    HttpExchange exchange;
-    Translation result;
-    if (!wait_for_worker([&] { result = translation_from_reply(exchange.run(url)); }, [&] { exchange.abandon(); }))
-        return translation_from_reply({{}, HttpOutcome::abandoned, 0});
-    return result;
+int to_code(std::string_view digits) {
+    int code = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    return code;
 }
 
 }  // namespace
 
 Translation translation_from_reply(const HttpReply& reply) {
-    if (reply.outcome == HttpOutcome::abandoned) return {.reason = transport_reason(reply), .abandoned = true};
-    if (reply.outcome != HttpOutcome::completed) return failure(transport_reason(reply));
+    if (reply.outcome == HttpOutcome::missing_library)
+        return failed(FailureKind::missing_library, 0, http_library_name);
+    if (reply.outcome != HttpOutcome::completed) return failed(transport_failure(reply.outcome));
     // Never followed: most often a network that shows its login page first, or a service moved.
-    if (reply.status >= 300 && reply.status < 400)
-        return failure(text_concat({"网络可能需要先登录，或服务地址已改变（HTTP ", to_text(reply.status), "）"}));
+    if (reply.status >= 300 && reply.status < 400) return failed(FailureKind::redirected, reply.status);
 
     // The reply is JSON in UTF-8; nothing in it is %-encoded. Only a whole one is read: a reply
     // cut short must not pass for a shorter translation.
@@ -116,15 +88,11 @@ Translation translation_from_reply(const HttpReply& reply) {
     Text json = !whole ? Text() : is_ascii(reply.body.view()) ? reply.body : utf8_to_ansi(to_bytes(reply.body));
     std::string_view s = json.view();
 
-    if (Value code = find_value(s, "error_code", 0); !code.raw.empty() && code.raw != "52000") {
-        Text message = unescape_unicode(Text(find_value(s, "error_msg", 0).raw));
-        Text hint = error_hint(Text(code.raw));
-        return {.reason = text_concat(
-                    {"错误 ", code.raw, " ", message, hint.empty() ? "" : "（", hint, hint.empty() ? "" : "）"}),
-                .service_code = Text(code.raw)};
-    }
-    if (reply.status != 200) return failure(text_concat({"翻译服务返回 HTTP 状态 ", to_text(reply.status)}));
-    if (!whole) return failure("译文答复不完整");
+    if (Value code = find_value(s, "error_code", 0); !code.raw.empty() && code.raw != "52000")
+        return failed(FailureKind::service, to_code(code.raw),
+                      unescape_unicode(Text(find_value(s, "error_msg", 0).raw)));
+    if (reply.status != 200) return failed(FailureKind::http_status, reply.status);
+    if (!whole) return failed(FailureKind::incomplete);
 
     // One dst a line of the source, in order.
     std::string joined;
@@ -135,20 +103,20 @@ Translation translation_from_reply(const HttpReply& reply) {
         joined += unescape_unicode(Text(dst.raw)).view();
         found = true;
     }
-    if (!found) return failure("翻译服务的答复中没有译文");
+    if (!found) return failed(FailureKind::no_translation);
     return {.ok = true, .text = Text(std::move(joined))};
 }
 
-Translation translate_text(const Text& source, const ProgressReport& report) {
+Translation translate_text(const Text& source, const CancelToken& token, const ProgressReport& report) {
     const Account account = read_account();
-    if (!account.fault.empty()) return failure(account.fault);
+    if (!account.fault.empty()) return failed(FailureKind::account, 0, account.fault);
     // Every sending, a resent piece too, has a salt and a sign of its own.
     auto send_piece = [&](const Text& piece) {
-        const Text url = build_signed_url(account, piece, fresh_salt());
-        // The sign comes last; without a digest it is empty, and the service would only refuse it.
-        if (url.view().ends_with("&sign="))
-            return failure(text_concat({"无法计算签名：无法打开系统库 ", md5_library_name}));
-        return translate_on_worker(url);
+        const SignedUrl request = sign_request(account, piece, fresh_salt());
+        Translation t = request.signed_ok ? translation_from_reply(http_request(request.url, token))
+                                          : failed(FailureKind::signing, 0, md5_failure_reason());
+        t.failure.account = account.origin;
+        return t;
     };
-    return translate_in_pieces(source, send_piece, report);
+    return translate_in_pieces(source, send_piece, token, report);
 }

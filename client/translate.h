@@ -3,15 +3,18 @@
 
 #include <functional>
 
+#include "client/cancel.h"
+#include "client/failure.h"
 #include "client/http.h"
 #include "text/text.h"
 
 struct Translation {
     bool ok = false;
-    Text text{};             // the translation, when ok
-    Text reason{};           // why it failed, for the user, when not ok
-    Text service_code{};     // the service's error code, when it refused
-    bool abandoned = false;  // the program is closing: nothing more may be sent or waited for
+    Text text{};        // the translation, when ok
+    Failure failure{};  // why it failed, when not ok
+
+    Text reason() const { return ok ? Text() : failure_text(failure); }
+    bool cancelled() const { return !ok && failure.kind == FailureKind::cancelled; }
 };
 
 // Where a translation in flight is: piece `at` of `of` on its way, or a wait for the rate limit.
@@ -22,9 +25,12 @@ struct Progress {
 };
 using ProgressReport = std::function<void(const Progress&)>;
 
-// A text of any length: in pieces the service takes, each waited out past the rate limit.
-// `report` hears of each piece sent and each wait, when there are several pieces or a wait.
-Translation translate_text(const Text& source, const ProgressReport& report = {});
+// A text of any length: in pieces the service takes, each waited out past the rate limit. Runs to
+// its end on the calling thread (a worker); a cancel of `token` ends it promptly, failed as
+// cancelled. `report` hears of each piece sent and each wait, when there are several pieces or a
+// wait, on the calling thread.
+Translation translate_text(const Text& source, const CancelToken& token = CancelToken::never(),
+                           const ProgressReport& report = {});
 
 // The translation a reply carries: every dst in order, joined by CR LF; or the reason there is none.
 Translation translation_from_reply(const HttpReply& reply);

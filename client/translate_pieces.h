@@ -1,5 +1,5 @@
 // The road of one translation above the exchange: the text in pieces, each sent and, when the
-// service is busy, waited out and sent again; the pieces' translations as one.
+// service asks for patience, waited out and sent again; the pieces' translations as one.
 #pragma once
 
 #include <functional>
@@ -9,5 +9,6 @@
 // Sends one piece (a request of its own) and decodes the reply.
 using SendPiece = std::function<Translation(const Text& piece)>;
 
-// The failure of any piece fails the whole, its reason naming the piece ("（第 3/7 段）").
-Translation translate_in_pieces(const Text& source, const SendPiece& send_piece, const ProgressReport& report);
+// The failure of any piece fails the whole, naming the piece. Waits end at once on a cancel.
+Translation translate_in_pieces(const Text& source, const SendPiece& send_piece, const CancelToken& token,
+                                const ProgressReport& report);

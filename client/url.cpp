@@ -1,5 +1,8 @@
 #include "client/url.h"
 
+#include <charconv>
+#include <limits>
+
 namespace {
 
 constexpr int authority_start = 8;  // just after "http://"
@@ -26,7 +29,12 @@ int url_port(const Text& url) {
     Text host_and_port = authority(url);
     int colon = text_find(host_and_port, ":");
     if (colon == -1) return 80;
-    return truncate_to_int(to_number(text_mid(host_and_port, colon + 1, text_length(host_and_port))));
+    // The leading digits as an integer: 0 when there are none, held in range when there are too many.
+    const std::string_view digits = host_and_port.view().substr(static_cast<std::size_t>(colon));
+    int port = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), port).ec == std::errc::result_out_of_range)
+        return std::numeric_limits<int>::max();
+    return port;
 }
 
 // The path starts at the first "/" after the authority. Looking for the host name from the start of

@@ -66,8 +66,11 @@ protected:
     // Translates `q` through the stand-in with the account now in force; the appid of the request
     // the stand-in logged for it, or why it failed.
     std::string appid_accepted_for(const std::string& q) {
-        Translation t = translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(Text(q)))));
-        if (!t.ok) return "failed: " + t.reason.str();
+        const Account account = read_account();
+        Translation t = translation_from_reply(
+            http_request(redirected_to_stand_in(build_signed_url(account, Text(q), fresh_salt()))));
+        t.failure.account = account.origin;  // as the pipeline names the account it used
+        if (!t.ok) return "failed: " + t.reason().str();
         const std::string log = read_log();
         const std::size_t at = log.rfind("&q=" + percent_encode(Text(q)).str() + "&");
         const std::size_t query = log.rfind("query: appid=", at);
@@ -144,8 +147,8 @@ TEST_F(AccountTest, ABadAccountFailsTheTranslationNamingTheFaultNeverTheKey) {
         write_file(file, c.contents);
         Translation t = translate_text("hello");
         EXPECT_FALSE(t.ok);
-        EXPECT_EQ(t.reason, Text("账户设置无效：" + c.fault));
-        EXPECT_EQ(t.reason.view().find("Second"), std::string_view::npos);
+        EXPECT_EQ(t.reason(), Text("账户设置无效：" + c.fault));
+        EXPECT_EQ(t.reason().view().find("Second"), std::string_view::npos);
     }
 }
 
@@ -175,7 +178,9 @@ TEST_F(AccountTest, UnauthorisedAndBadSignAnswersSayWhereTheAccountComesFrom) {
         if (!c.per_user_file.empty()) write_file(per_user().path, c.per_user_file);
         for (const char* code : {"52003", "54001"}) {
             const std::string body = std::string(R"({"error_code":")") + code + R"(","error_msg":"m"})";
-            const Text reason = translation_from_reply({Text(body), HttpOutcome::completed, 200}).reason;
+            Translation t = translation_from_reply({Text(body), HttpOutcome::completed, 200});
+            t.failure.account = read_account().origin;
+            const Text reason = t.reason();
             EXPECT_NE(reason.view().find("；" + c.hint + "）"), std::string_view::npos) << reason.str();
         }
     }

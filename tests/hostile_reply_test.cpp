@@ -1,6 +1,6 @@
 // Replies no real service sends, as anyone on the path could: each one ends in its own failure,
-// within bounded memory, and never as a translation. ctest runs this with a 3 s deadline and a
-// 1 MiB cap (QUORVANE_TEST_HTTP_LIMITS), so that the endless modes end quickly.
+// within bounded memory, and never as a translation. A 3 s deadline and a 1 MiB cap, so that the
+// endless modes end quickly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,10 @@
 #include "tests/standin.h"
 
 namespace {
+
+constexpr HttpLimits test_limits{.deadline_ms = 3000, .body_cap = 1u << 20};
+
+HttpReply fetch(const Text& url) { return http_request(url, CancelToken::never(), test_limits); }
 
 std::string standin_log() {
     std::ifstream in("standin.log", std::ios::binary);
@@ -38,7 +42,6 @@ class HostileReplyTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(stand_in().port, 0) << "run through ctest: it starts the stand-in service";
-        ASSERT_EQ(http_limits().body_cap, 1u << 20) << "run through ctest: it sets the test limits";
     }
 };
 
@@ -61,17 +64,17 @@ TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
     const long before = resident_kib();
     for (const auto& c : cases) {
         const int asked = requests_for(c.modes);
-        Translation t = translation_from_reply(http_request(fault_url(c.modes)));
+        Translation t = translation_from_reply(fetch(fault_url(c.modes)));
         EXPECT_FALSE(t.ok) << c.modes;
         EXPECT_EQ(t.text, Text()) << c.modes;
-        EXPECT_TRUE(std::find(c.reasons.begin(), c.reasons.end(), t.reason) != c.reasons.end())
-            << c.modes << ": " << t.reason.str();
+        EXPECT_TRUE(std::find(c.reasons.begin(), c.reasons.end(), t.reason()) != c.reasons.end())
+            << c.modes << ": " << t.reason().str();
         // Nothing followed elsewhere, not even back to the same place.
         EXPECT_EQ(requests_for(c.modes) - asked, 1) << c.modes;
         // The cap plus the runtime's own: never the stream. (Wine's WinInet stores header lines
         // that never end for as long as they come, closed handles or not; nothing outside it
         // can stop that.)
-        if (c.modes != "headerflood" || t.reason != timed_out) {
+        if (c.modes != "headerflood" || t.reason() != timed_out) {
             EXPECT_LT(resident_kib() - before, 30 * 1024 + 1024) << c.modes;
         }
     }
@@ -80,41 +83,41 @@ TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
 // A Content-Length that ends the reply between two entries: the first alone is no translation. (Wine's
 // WinInet reads past the length, and then the whole translation is right.)
 TEST_F(HostileReplyTest, AReplyCutByItsLengthIsNeverAShorterTranslation) {
-    Translation t = translation_from_reply(http_request(fault_url("short=75%20hello%0D%0Aworld")));
+    Translation t = translation_from_reply(fetch(fault_url("short=75%20hello%0D%0Aworld")));
     if (t.ok) {
         EXPECT_EQ(t.text, Text("你好\r\n世界"));
     } else {
-        EXPECT_EQ(t.reason, Text("译文答复不完整"));
+        EXPECT_EQ(t.reason(), Text("译文答复不完整"));
     }
 }
 
 TEST_F(HostileReplyTest, TheLargestReplyTheCapAllowsStillTranslates) {
-    Translation t = translation_from_reply(http_request(fault_url("big=1048576")));
-    EXPECT_TRUE(t.ok) << t.reason.str();
+    Translation t = translation_from_reply(fetch(fault_url("big=1048576")));
+    EXPECT_TRUE(t.ok) << t.reason().str();
     EXPECT_EQ(t.text.size(),
               1048576u - std::string(R"({"from":"en","to":"zh","trans_result":[{"src":"big","dst":""}]})").size());
 }
 
-// Abandoned from another thread, as closing the window does, an exchange ends promptly whatever
+// Cancelled from another thread, as closing the window does, an exchange ends promptly whatever
 // the other end is doing.
-TEST_F(HostileReplyTest, AbandonEndsAnyExchange) {
+TEST_F(HostileReplyTest, ACancelEndsAnyExchange) {
     for (const char* modes : {"slow=10000", "trickle=400", "stall=10", "drip=1000"}) {
-        HttpExchange exchange;
+        CancelToken token;
         std::thread closer([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            exchange.abandon();
+            token.cancel();
         });
-        HttpReply reply = exchange.run(fault_url(modes));
+        HttpReply reply = http_request(fault_url(modes), token, test_limits);
         closer.join();
-        EXPECT_EQ(reply.outcome, HttpOutcome::abandoned) << modes;
+        EXPECT_EQ(reply.outcome, HttpOutcome::cancelled) << modes;
     }
     // Before it starts, and after it ended: nothing to end, nothing broken.
-    HttpExchange early;
-    early.abandon();
-    EXPECT_EQ(early.run(fault_url("slow=10000")).outcome, HttpOutcome::abandoned);
-    HttpExchange late;
-    EXPECT_EQ(late.run(fault_url("slow=1")).outcome, HttpOutcome::completed);
-    late.abandon();
+    CancelToken early;
+    early.cancel();
+    EXPECT_EQ(http_request(fault_url("slow=10000"), early).outcome, HttpOutcome::cancelled);
+    CancelToken late;
+    EXPECT_EQ(http_request(fault_url("slow=1"), late).outcome, HttpOutcome::completed);
+    late.cancel();
 }
 
 }  // namespace

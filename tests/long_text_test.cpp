@@ -51,7 +51,7 @@ protected:
                 return translation_from_reply(
                     http_request(redirected_to_stand_in(build_signed_url(piece), rate_port())));
             },
-            [&](const Progress& p) {
+            CancelToken::never(), [&](const Progress& p) {
                 if (told) told->push_back(p);
             });
     }
@@ -67,7 +67,7 @@ TEST_F(LongTextTest, FiftyKilobytesComeBackWholeAndInOrderWithinBothLimits) {
     ASSERT_GT(d.text.size(), 48000u);
     std::vector<Progress> told;
     const Translation t = translate(Text(d.text), &told);
-    ASSERT_TRUE(t.ok) << t.reason.str();
+    ASSERT_TRUE(t.ok) << t.reason().str();
     EXPECT_TRUE(t.text == Text(d.translation)) << "the translation is not every line in order";
 
     const std::vector<Logged> sent = logged();
@@ -88,8 +88,8 @@ TEST_F(LongTextTest, FiftyKilobytesComeBackWholeAndInOrderWithinBothLimits) {
 TEST_F(LongTextTest, TwoQuickTranslationsBothSucceed) {
     const Translation first = translate("hello");
     const Translation second = translate("world");
-    EXPECT_TRUE(first.ok) << first.reason.str();
-    EXPECT_TRUE(second.ok) << second.reason.str();
+    EXPECT_TRUE(first.ok) << first.reason().str();
+    EXPECT_TRUE(second.ok) << second.reason().str();
     EXPECT_EQ(second.text, Text("世界"));
     const std::vector<Logged> sent = logged();
     ASSERT_GE(sent.size(), 3u);
@@ -102,7 +102,7 @@ TEST_F(LongTextTest, ALimitThatNeverEndsGivesTheNoticeAfterThreeRetries) {
     std::vector<Progress> told;
     const Translation t = translate("fault:error=54003 hello", &told);
     EXPECT_FALSE(t.ok);
-    EXPECT_EQ(t.reason, Text("错误 54003 Invalid Access Limit（访问频率受限，请稍后再试）"));
+    EXPECT_EQ(t.reason(), Text("错误 54003 Invalid Access Limit（访问频率受限，请稍后再试）"));
     EXPECT_EQ(logged().size(), 4u);
     int waits = 0;
     for (const Progress& p : told) waits += p.waiting;

@@ -14,7 +14,7 @@ TEST(MissingLibraryTest, TheNoticeNamesIt) {
     ASSERT_NE(missing, nullptr) << "run through ctest: it hides the library";
     Translation t = translate_text("hello");
     EXPECT_FALSE(t.ok);
-    EXPECT_NE(t.reason.view().find(missing), std::string_view::npos) << t.reason.str();
+    EXPECT_NE(t.reason().view().find(missing), std::string_view::npos) << t.reason().str();
 }
 
 }  // namespace

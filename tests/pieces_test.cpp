@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,9 +112,11 @@ TEST(PiecesTest, RejoinsLinesByCrLfAndTheCutsOfOneLineOnIt) {
 
 // The service's answers to one translation, in order, and what the pipeline made of them.
 struct Script {
-    std::deque<std::string> replies;  // reply bodies; "abandoned" for an exchange ended by a quit
+    std::deque<std::string> replies;  // reply bodies; "cancelled" for an exchange ended by a close
     std::vector<Text> sent{};
     std::vector<Progress> told{};
+    CancelToken token{};
+    bool cancel_after_each = false;  // the window closes while each reply is on its way
 
     Translation run(const Text& source) {
         return translate_in_pieces(
@@ -122,10 +125,11 @@ struct Script {
                 sent.push_back(piece);
                 const std::string body = replies.front();
                 replies.pop_front();
-                if (body == "abandoned") return translation_from_reply({{}, HttpOutcome::abandoned, 0});
+                if (cancel_after_each) token.cancel();
+                if (body == "cancelled") return translation_from_reply({{}, HttpOutcome::cancelled, 0});
                 return translation_from_reply({Text(body), HttpOutcome::completed, 200});
             },
-            [&](const Progress& p) { told.push_back(p); });
+            token, [&](const Progress& p) { told.push_back(p); });
     }
 };
 
@@ -149,7 +153,7 @@ TEST(PiecePolicyTest, BusyAndPassingFaultsAreTriedAgainOthersFailAtOnce) {
         {"the service's time-out, once", {error_reply("52001"), ok_reply("A")}, 2, true, {}},
         {"a system error twice", {error_reply("52002"), error_reply("52002")}, 2, false, {}},
         {"a bad sign", {error_reply("54001")}, 1, false, {}},
-        {"the program closing", {"abandoned"}, 1, false, {}},
+        {"the program closing", {"cancelled"}, 1, false, {}},
     };
     for (auto& c : cases) {
         Script script{c.replies};
@@ -161,13 +165,42 @@ TEST(PiecePolicyTest, BusyAndPassingFaultsAreTriedAgainOthersFailAtOnce) {
     }
 }
 
+TEST(PiecePolicyTest, RetryDelays) {
+    constexpr auto service = FailureKind::service;
+    struct Case {
+        FailureKind kind;
+        int code, attempt;
+        std::optional<std::uint32_t> delay;
+    } cases[] = {
+        // The rate limit: longer each time, then given up.
+        {service, 54003, 1, 1000}, {service, 54003, 2, 2000}, {service, 54003, 3, 4000}, {service, 54003, 4, {}},
+        // The service's own passing faults: once.
+        {service, 52001, 1, 1000}, {service, 52001, 2, {}}, {service, 52002, 1, 1000}, {service, 52002, 2, {}},
+        // Nothing that trying again would mend.
+        {service, 54001, 1, {}}, {service, 54004, 1, {}}, {service, 58000, 1, {}},
+        {FailureKind::http_status, 503, 1, {}}, {FailureKind::timed_out, 0, 1, {}}, {FailureKind::cancelled, 0, 1, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(retry_delay({.kind = c.kind, .code = c.code}, c.attempt), c.delay) << c.code << " #" << c.attempt;
+}
+
+// A close during the wait for the rate limit ends the translation there: nothing more is sent.
+TEST(PiecePolicyTest, ACancelDuringAWaitEndsTheTranslation) {
+    const std::string line = times("a", 5000) + "\r\n";
+    Script script{{error_reply("54003"), ok_reply("A")}};
+    script.cancel_after_each = true;
+    const Translation t = script.run(Text(line + line));
+    EXPECT_TRUE(t.cancelled());
+    EXPECT_EQ(script.sent.size(), 1u);
+}
+
 TEST(PiecePolicyTest, AFailedPieceFailsTheWholeAndNamesItself) {
     const std::string line = times("a", 5000) + "\r\n";
     Script script{{ok_reply("A"), error_reply("58001"), ok_reply("C")}};
     const Translation t = script.run(Text(line + line + line));
     EXPECT_FALSE(t.ok);
     EXPECT_EQ(t.text, Text());
-    EXPECT_EQ(t.reason, Text("错误 58001 m（不支持该语言方向）（第 2/3 段）"));
+    EXPECT_EQ(t.reason(), Text("错误 58001 m（不支持该语言方向）（第 2/3 段）"));
     EXPECT_EQ(script.sent.size(), 2u);
     ASSERT_EQ(script.told.size(), 2u);
     EXPECT_EQ(script.told[1].at, 2);

@@ -55,7 +55,7 @@ TEST(SigningTest, UrlPiecesForAFixedSalt) {
     EXPECT_EQ(text_length(sign), 32);
 
     // Another account signs with its own appid and key.
-    Text other = build_signed_url({"20240001", "Second_Key_2", {}}, "abc", "32768");
+    Text other = build_signed_url({"20240001", "Second_Key_2", {}, {}}, "abc", "32768");
     EXPECT_EQ(text_mid(other, 1, text_find(other, "&q=") - 1),
               "http://api.fanyi.baidu.com/api/trans/vip/translate?appid=20240001");
     EXPECT_EQ(text_right(other, 32), md5_of("20240001abc32768Second_Key_2"));

@@ -1,6 +1,8 @@
-// The Translate command against a fake window, a scripted translation and a recorded notice.
+// The Translate command against a fake window, a scripted translation, a recorded notice and a
+// worker that runs when the test says, its posts queued until the test runs them.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "client/translate.h"
 #include "ui/handlers.h"
 #include "ui/notice.h"
+#include "ui/worker.h"
 
 namespace {
 
@@ -55,6 +58,28 @@ std::function<Translation(const Text&)> translation;
 std::vector<Progress> progress;  // told to the caller before the translation comes back
 std::vector<Text> sent;
 std::vector<Text> notices;
+std::deque<std::function<void(const CancelToken&)>> workers;  // started, not yet run
+std::deque<std::function<void()>> posted;                     // posted, not yet run
+
+// The worker, then what it posted, as the window's loop would run it.
+void run_workers_and_posts() {
+    while (!workers.empty()) {
+        auto work = std::move(workers.front());
+        workers.pop_front();
+        work(CancelToken::never());
+    }
+    while (!posted.empty()) {
+        auto call = std::move(posted.front());
+        posted.pop_front();
+        call();
+    }
+}
+
+// A click and everything it starts, run to the end.
+void click(MainWindow& window) {
+    handle_translate_click(window);
+    run_workers_and_posts();
+}
 
 class TranslateCommandTest : public testing::Test {
 protected:
@@ -62,6 +87,8 @@ protected:
         sent.clear();
         progress.clear();
         notices.clear();
+        workers.clear();
+        posted.clear();
         translation = [](const Text&) { return Translation{.ok = true, .text = "你好"}; };
     }
     FakeWindow window;
@@ -70,7 +97,7 @@ protected:
 TEST_F(TranslateCommandTest, ShowsWhatWasSentAndItsTranslationAndEmptiesTheInput) {
     window.input = "hello\r\nworld";
     window.output = "earlier result";
-    handle_translate_click(window);
+    click(window);
     EXPECT_EQ(sent, std::vector<Text>{"hello\r\nworld"});
     EXPECT_EQ(window.output, Text("hello\r\nworld\r\n你好"));
     EXPECT_EQ(window.input, Text());
@@ -80,7 +107,7 @@ TEST_F(TranslateCommandTest, ShowsWhatWasSentAndItsTranslationAndEmptiesTheInput
 
 TEST_F(TranslateCommandTest, EmptyInputShowsTheNoticeAndChangesNothing) {
     window.output = "earlier result";
-    handle_translate_click(window);
+    click(window);
     EXPECT_EQ(notices, std::vector<Text>{"请输入翻译内容！！！"});
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(window.output, Text("earlier result"));
@@ -89,16 +116,16 @@ TEST_F(TranslateCommandTest, EmptyInputShowsTheNoticeAndChangesNothing) {
 
 TEST_F(TranslateCommandTest, BlanksAreSentLikeAnyText) {
     window.input = " \r\n";
-    handle_translate_click(window);
+    click(window);
     EXPECT_EQ(sent, std::vector<Text>{" \r\n"});
 }
 
 TEST_F(TranslateCommandTest, FailureShowsTheReasonAndKeepsBothBoxes) {
-    translation = [](const Text&) { return Translation{.reason = "网络不通"}; };
+    translation = [](const Text&) { return Translation{.failure = {.kind = FailureKind::cannot_connect}}; };
     window.input = "hello";
     window.output = "earlier result";
-    handle_translate_click(window);
-    EXPECT_EQ(notices, std::vector<Text>{"翻译失败：网络不通"});
+    click(window);
+    EXPECT_EQ(notices, std::vector<Text>{"翻译失败：无法连接到翻译服务，请检查网络"});
     EXPECT_EQ(window.input, Text("hello"));
     EXPECT_EQ(window.output, Text("earlier result"));
     EXPECT_TRUE(window.button_enabled);
@@ -112,7 +139,7 @@ TEST_F(TranslateCommandTest, ButtonIsOffWhileTheTranslationIsInFlight) {
         return Translation{.ok = true, .text = "你好"};
     };
     window.input = "hello";
-    handle_translate_click(window);
+    click(window);
     EXPECT_FALSE(enabled_in_flight);
     EXPECT_TRUE(window.button_enabled);
 }
@@ -123,7 +150,7 @@ TEST_F(TranslateCommandTest, TypingDuringTheTranslationIsKept) {
         return Translation{.ok = true, .text = "你好"};
     };
     window.input = "hello";
-    handle_translate_click(window);
+    click(window);
     EXPECT_EQ(window.output, Text("hello\r\n你好"));
     EXPECT_EQ(window.input, Text("hello again"));
 }
@@ -133,11 +160,11 @@ TEST_F(TranslateCommandTest, ClosingTheWindowDuringTheTranslationLeavesTheContro
         FakeWindow closing;
         translation = [&](const Text&) {
             closing.close();
-            return Translation{.ok = ok, .text = "你好", .reason = "网络不通"};
+            return Translation{.ok = ok, .text = "你好"};
         };
         closing.input = "hello";
         notices.clear();
-        handle_translate_click(closing);
+        click(closing);
         EXPECT_FALSE(closing.touched_after_close) << "ok=" << ok;
         EXPECT_TRUE(notices.empty()) << "ok=" << ok;
     }
@@ -162,10 +189,10 @@ TEST_F(TranslateCommandTest, TheButtonShowsTheProgressAndEndsAsTranslate) {
         progress = c.told;
         translation = [&](const Text&) {
             enabled_in_flight = w.button_enabled;
-            return Translation{.ok = c.ok, .text = "你好", .reason = "网络不通"};
+            return Translation{.ok = c.ok, .text = "你好"};
         };
         w.input = "hello";
-        handle_translate_click(w);
+        click(w);
         EXPECT_EQ(w.captions, c.captions) << c.what;
         EXPECT_FALSE(enabled_in_flight) << c.what;
         EXPECT_TRUE(w.button_enabled) << c.what;
@@ -180,14 +207,41 @@ TEST_F(TranslateCommandTest, ProgressAfterTheWindowClosedLeavesTheButtonAlone) {
         closing.close();
         return Translation{.ok = true, .text = "你好"};
     };
-    handle_translate_click(closing);
+    click(closing);
     EXPECT_TRUE(closing.captions.empty());
     EXPECT_FALSE(closing.touched_after_close);
 }
 
+// The window's loop runs while the worker works: a second click then does nothing, and the
+// first translation ends as if alone.
+TEST_F(TranslateCommandTest, AClickWhileATranslationRunsDoesNothing) {
+    window.input = "hello";
+    handle_translate_click(window);
+    window.input = "world";
+    handle_translate_click(window);
+    run_workers_and_posts();
+    EXPECT_EQ(sent, std::vector<Text>{"hello"});
+    EXPECT_EQ(window.output, Text("hello\r\n你好"));
+    EXPECT_EQ(window.input, Text("world"));
+    // Once it has ended, the next click translates again.
+    click(window);
+    EXPECT_EQ(sent, (std::vector<Text>{"hello", "world"}));
+}
+
+// The handler returns before the translation is done; its end arrives as a posted call.
+TEST_F(TranslateCommandTest, TheClickReturnsAtOnceAndTheEndIsPosted) {
+    window.input = "hello";
+    handle_translate_click(window);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(window.button_enabled);
+    run_workers_and_posts();
+    EXPECT_EQ(window.output, Text("hello\r\n你好"));
+    EXPECT_TRUE(window.button_enabled);
+}
+
 }  // namespace
 
-Translation translate_text(const Text& source, const ProgressReport& report) {
+Translation translate_text(const Text& source, const CancelToken&, const ProgressReport& report) {
     sent.push_back(source);
     // The scripted translation runs first, so that a test can close the window before the progress.
     Translation result = translation(source);
@@ -196,3 +250,6 @@ Translation translate_text(const Text& source, const ProgressReport& report) {
 }
 
 void timed_message_box(const Text& text) { notices.push_back(text); }
+
+void start_worker(std::function<void(const CancelToken&)> work) { workers.push_back(std::move(work)); }
+void post_to_window(std::function<void()> call) { posted.push_back(std::move(call)); }

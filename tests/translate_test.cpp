@@ -37,7 +37,7 @@ TEST(TranslationFromReplyTest, TakesEveryDstAsAJsonString) {
     };
     for (const auto& c : cases) {
         Translation t = translation_from_reply(reply(c.body));
-        EXPECT_TRUE(t.ok) << c.body << " " << t.reason.str();
+        EXPECT_TRUE(t.ok) << c.body << " " << t.reason().str();
         EXPECT_EQ(t.text, c.want) << c.body;
     }
 }
@@ -60,12 +60,12 @@ TEST(TranslationFromReplyTest, FailuresCarryAReasonAndNoText) {
         {reply(R"({"trans_result":[{"src":"a","dst":"A"}]}{"x":1})"), "译文答复不完整"},
         {reply(R"({"trans_result":[{"src":"a","dst":"A"}]})", 302), "网络可能需要先登录，或服务地址已改变（HTTP 302）"},
         {reply("", 0, HttpOutcome::too_large), "译文答复过大"},
-        {reply("", 0, HttpOutcome::abandoned), "翻译已取消"},
+        {reply("", 0, HttpOutcome::cancelled), "翻译已取消"},
         {reply(R"({"error_code":"54001","error_msg":"Invalid Sign"})"),
-         text_concat({"错误 54001 Invalid Sign（签名错误，请检查密钥；", account_origin_hint(), "）"})},
+         text_concat({"错误 54001 Invalid Sign（签名错误，请检查密钥；", account_origin_hint({}), "）"})},
         {reply(R"({"error_code":52003,"error_msg":"UNAUTHORIZED USER"})"),
          text_concat(
-             {"错误 52003 UNAUTHORIZED USER（未授权用户，请检查 appid 是否正确；", account_origin_hint(), "）"})},
+             {"错误 52003 UNAUTHORIZED USER（未授权用户，请检查 appid 是否正确；", account_origin_hint({}), "）"})},
         {reply(R"({"error_code":"59999","error_msg":"Something"})"), "错误 59999 Something"},
         {reply(R"({"error_code":"54003","error_msg":"Invalid Access Limit"})", 500),
          "错误 54003 Invalid Access Limit（访问频率受限，请稍后再试）"},
@@ -74,7 +74,7 @@ TEST(TranslationFromReplyTest, FailuresCarryAReasonAndNoText) {
         Translation t = translation_from_reply(c.in);
         EXPECT_FALSE(t.ok) << c.in.body.str();
         EXPECT_EQ(t.text, Text());
-        EXPECT_EQ(t.reason, c.reason) << c.in.body.str();
+        EXPECT_EQ(t.reason(), c.reason) << c.in.body.str();
     }
 }
 
@@ -115,7 +115,7 @@ TEST(TranslationFromReplyTest, EveryCommonErrorCodeHasAHint) {
         Translation t =
             translation_from_reply(reply(text_concat({R"({"error_code":")", code, R"(","error_msg":"m"})"}).str()));
         EXPECT_FALSE(t.ok);
-        EXPECT_NE(text_find(t.reason, "（"), -1) << code;
+        EXPECT_NE(text_find(t.reason(), "（"), -1) << code;
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(PipelineTest, TranslatesLikeTheService) {
     };
     for (const auto& c : cases) {
         Translation t = translate_locally(c.source);
-        EXPECT_TRUE(t.ok) << c.source.str() << ": " << t.reason.str();
+        EXPECT_TRUE(t.ok) << c.source.str() << ": " << t.reason().str();
         EXPECT_EQ(t.text, c.want) << c.source.str();
     }
 }
@@ -156,7 +156,7 @@ TEST_F(PipelineTest, ServiceErrorsAreReported) {
     for (const auto& c : cases) {
         Translation t = translation_from_reply(http_request(c.url));
         EXPECT_FALSE(t.ok);
-        EXPECT_EQ(text_find(t.reason, text_concat({"错误 ", c.code})), 1) << t.reason.str();
+        EXPECT_EQ(text_find(t.reason(), text_concat({"错误 ", c.code})), 1) << t.reason().str();
     }
 }
 
@@ -178,11 +178,11 @@ TEST_F(PipelineTest, FaultsGiveTheTranslationOrTheReason) {
     };
     for (const auto& c : cases) {
         Translation t = translation_from_reply(http_request(fault_url(c.modes)));
-        EXPECT_EQ(t.ok, c.ok) << c.modes << ": " << t.reason.str();
-        EXPECT_EQ(t.reason, c.reason) << c.modes;
+        EXPECT_EQ(t.ok, c.ok) << c.modes << ": " << t.reason().str();
+        EXPECT_EQ(t.reason(), c.reason) << c.modes;
     }
     Translation refused = translation_from_reply(http_request(service_url("q=x", stand_in().refused_port)));
-    EXPECT_EQ(refused.reason, Text("无法连接到翻译服务，请检查网络"));
+    EXPECT_EQ(refused.reason(), Text("无法连接到翻译服务，请检查网络"));
 }
 
 }  // namespace

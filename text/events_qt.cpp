@@ -1,13 +1,9 @@
-// Linux: a monotonic clock, the Qt event loop's pending events, and a nested QEventLoop that the
-// worker ends through a queued call.
+// Linux: a monotonic clock and the Qt event loop's pending events.
 #include "text/events.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <chrono>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace {
 void (*events_observer)() = nullptr;
@@ -26,39 +22,3 @@ void process_events() {
 }
 
 void observe_process_events(void (*observer)()) { events_observer = observer; }
-
-bool wait_for_worker(const std::function<void()>& work, const std::function<void()>& abandon) {
-    // No application object: no events to run meanwhile, only the work.
-    if (!QCoreApplication::instance()) {
-        std::thread(work).join();
-        return true;
-    }
-    QEventLoop loop;
-    std::mutex mutex;
-    bool done = false;
-    QEventLoop* waiting = &loop;  // cleared before the loop goes, so no call is posted to it after
-    std::thread worker;
-    try {
-        worker = std::thread([&] {
-            work();
-            std::lock_guard lock(mutex);
-            done = true;
-            if (waiting) QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-    } catch (const std::system_error&) {  // no thread to be had: the work alone, as a plain call
-        work();
-        return true;
-    }
-    // Ends on the worker's call, or when the application quits: that ends every loop, and a loop
-    // started after it returns at once.
-    loop.exec();
-    bool finished;
-    {
-        std::lock_guard lock(mutex);
-        waiting = nullptr;
-        finished = done;
-    }
-    if (!finished) abandon();
-    worker.join();
-    return finished;
-}

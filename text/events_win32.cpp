@@ -1,9 +1,5 @@
-// Windows: the system tick count, the thread's message queue, and MsgWaitForMultipleObjectsEx on
-// the worker's end and the queue together.
+// Windows: the system tick count and the thread's message queue.
 #include <windows.h>
-
-#include <system_error>
-#include <thread>
 
 #include "text/events.h"
 
@@ -34,40 +30,3 @@ void process_events() {
 }
 
 void observe_process_events(void (*observer)()) { events_observer = observer; }
-
-bool wait_for_worker(const std::function<void()>& work, const std::function<void()>& abandon) {
-    HANDLE ended = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (!ended) {  // no event to wait on: the work alone, as a plain call
-        work();
-        return true;
-    }
-    std::thread worker;
-    try {
-        worker = std::thread([&] {
-            work();
-            SetEvent(ended);
-        });
-    } catch (const std::system_error&) {  // no thread to be had: the work alone, as a plain call
-        CloseHandle(ended);
-        work();
-        return true;
-    }
-    bool finished = false;
-    for (;;) {
-        // MWMO_INPUTAVAILABLE: messages already seen but still queued wake it too.
-        const DWORD woken = MsgWaitForMultipleObjectsEx(1, &ended, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (woken == WAIT_OBJECT_0) {
-            finished = true;
-            break;
-        }
-        if (woken != WAIT_OBJECT_0 + 1 || !run_queued_messages()) break;
-    }
-    if (!finished) {
-        // The work may have ended while the quit was seen.
-        finished = WaitForSingleObject(ended, 0) == WAIT_OBJECT_0;
-        if (!finished) abandon();
-    }
-    worker.join();
-    CloseHandle(ended);
-    return finished;
-}

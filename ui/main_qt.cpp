@@ -4,6 +4,7 @@
 
 #include "ui/main_window_qt.h"
 #include "ui/window_icon_qt.h"
+#include "ui/worker.h"
 
 int main(int, char** argv) {
     // The program takes nothing from its command line, not even Qt's own options.
@@ -17,5 +18,5 @@ int main(int, char** argv) {
     QApplication::setWindowIcon(window_icon());
     QtMainWindow window;
     window.show();
-    return app.exec();
+    return end_workers(app.exec());
 }

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "ui/main_window_win32.h"
+#include "ui/worker.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
@@ -11,7 +12,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     Win32MainWindow window;
     if (!window.create(instance)) {
-        MessageBoxA(nullptr, "无法创建主窗口，程序无法运行。", "Quorvane", MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, L"无法创建主窗口，程序无法运行。", L"Quorvane", MB_OK | MB_ICONERROR);
         return 1;
     }
     window.create_controls();
@@ -20,9 +21,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     MSG message{};
     BOOL got;
-    while ((got = GetMessageA(&message, nullptr, 0, 0)) > 0) {
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
-    return got == 0 ? static_cast<int>(message.wParam) : 1;
+    return end_workers(got == 0 ? static_cast<int>(message.wParam) : 1);
 }
