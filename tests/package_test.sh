@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The release packages as a user gets them (tools/package writes them to dist/): what the zips
-# hold, the Windows programs' kind, imports and version resource, the x86_64 program translating
-# from its unpacked folder with the quorvane.ini beside it (Wine, stand-in namespace), and the
+# The release packages as a user gets them (tools/package writes them to dist/): the same bytes
+# from a second run, what the zips hold, the guide as plain text, the licence, the Windows
+# programs' kind, imports and version resource, the x86_64 program translating from its unpacked
+# folder with a quorvane.ini made from the example beside it (Wine, stand-in namespace), and the
 # .deb through lintian, the desktop and AppStream validators, dpkg install, start and removal.
 # Needs root (dpkg, network namespaces). Usage: tests/package_test.sh
 set -uo pipefail
@@ -14,6 +15,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 tools/package || { echo "FAIL: tools/package"; exit 1; }
+# Reproducible: a second run on the same commit writes the same bytes.
+mkdir "$work/first" && cp dist/* "$work/first/"
+tools/package >/dev/null || { echo "FAIL: tools/package (second run)"; exit 1; }
+for f in "$work"/first/*; do
+  cmp -s "$f" "dist/$(basename "$f")" && pass "$(basename "$f") is the same from two runs" \
+    || fail "$(basename "$f") differs between two runs"
+done
 
 # --- Windows zips
 system_dlls=" advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll wininet.dll "
@@ -22,7 +30,9 @@ check_zip() {  # architecture, file(1) kind, objdump
   local zip=dist/$name.zip
   local listed expected
   listed=$(unzip -Z1 "$zip" | sort)
-  expected=$(printf '%s\n' "$name/" "$name/quorvane.exe" "$name/quorvane.ini" "$name/使用说明.txt" | sort)
+  # No quorvane.ini: one beside the exe would be read before the user's own file.
+  expected=$(printf '%s\n' "$name/" "$name/quorvane.exe" "$name/使用说明.txt" "$name/LICENSE.txt" \
+    "$name/quorvane.ini.example" | sort)
   [ "$listed" = "$expected" ] && pass "$zip holds exactly its files" || fail "$zip holds: $listed"
   python3 -c 'import sys, zipfile; assert all(i.filename.isascii() or i.flag_bits & 0x800 for i in zipfile.ZipFile(sys.argv[1]).infolist())' "$zip" \
     && pass "$zip flags its UTF-8 names" || fail "$zip: a UTF-8 name without the UTF-8 flag"
@@ -41,27 +51,35 @@ for key, value in (("ProductName", "Quorvane"), ("ProductVersion", sys.argv[2]),
     at = data.find((key + "\0").encode("utf-16le"))
     assert at > 0 and data.find(value.encode("utf-16le"), at, at + 200) > 0, key
 PY
-  python3 - "$dir" <<'PY' && pass "$1 使用说明.txt and quorvane.ini are UTF-8 with a BOM and CR LF" || fail "$1 text files"
-import sys
-for name in ("使用说明.txt", "quorvane.ini"):
-    data = open(sys.argv[1] + "/" + name, "rb").read()
-    assert data.startswith(b"\xef\xbb\xbf") and data.count(b"\n") == data.count(b"\r\n") > 3, name
-    data.decode("utf-8")
+  python3 - "$dir" "$root" <<'PY' && pass "$1 text files: Notepad's encoding, no Markdown, the whole guide, the licence" \
+    || fail "$1 text files"
+import re, sys
+folder, root = sys.argv[1:]
+def read(name, bom):
+    data = open(f"{folder}/{name}", "rb").read()
+    assert data.startswith(b"\xef\xbb\xbf") == bom and data.count(b"\n") == data.count(b"\r\n") > 3, name
+    return data.decode("utf-8-sig").replace("\r\n", "\n")
+guide = read("使用说明.txt", True)
+read("quorvane.ini.example", True)
+marks = re.compile(r"\*\*|`|^\s*#|^\s*\|?\s*:?-{3,}:?\s*\||\]\(", re.M)
+assert not marks.search(guide), marks.search(guide).group()
+# Every word of the Markdown, in order: nothing dropped on the way to plain text.
+words = lambda t: re.sub(r"[\W_]", "", t)
+assert words(guide) == words(open(f"{root}/docs/使用说明.md", encoding="utf-8").read()), "the guide lost text"
+assert read("LICENSE.txt", False) == open(f"{root}/LICENSE", encoding="utf-8").read(), "LICENSE.txt"
 PY
-  cmp -s <(tail -c +4 "$dir/使用说明.txt" | tr -d '\r') docs/使用说明.md && pass "$1 使用说明.txt is docs/使用说明.md" \
-    || fail "$1 使用说明.txt differs from docs/使用说明.md"
 }
 check_zip x86_64 "PE32+ executable (GUI) x86-64" x86_64-w64-mingw32-objdump
 check_zip x86 "PE32 executable (GUI) Intel 80386" i686-w64-mingw32-objdump
 
 # The x86_64 program from its unpacked folder, in a fresh Wine prefix inside the stand-in's
-# namespace, with the stand-in's second account written into the quorvane.ini beside it as a user
-# would. Driven by the Windows end-to-end test program, copied beside it.
+# namespace, with the stand-in's second account filled into a copy of quorvane.ini.example beside
+# it, as a user would. Driven by the Windows end-to-end test program, copied beside it.
 e2e() {
   local dir=$work/x86_64/quorvane-$version-windows-x86_64 ns=quorvane-package-$$ xvfb n rc
   cmake --preset win64 >/dev/null && cmake --build build/win64 -j2 --target translate_win32_test >/dev/null || return 1
   cp build/win64/translate_win32_test.exe "$dir/"
-  sed -i 's/^appid =\r$/appid = 20240001\r/; s/^key =\r$/key = Second_Key_2\r/' "$dir/quorvane.ini"
+  sed 's/^appid =\r$/appid = 20240001\r/; s/^key =\r$/key = Second_Key_2\r/' "$dir/quorvane.ini.example" > "$dir/quorvane.ini"
   export WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
   for n in {80..89}; do [ -e "/tmp/.X$n-lock" ] || break; done
   Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
@@ -80,11 +98,22 @@ e2e && pass "the zip's quorvane.exe translates with the account beside it" || fa
 
 # --- Linux .deb
 deb=dist/quorvane_${version}_amd64.deb
-lintian --fail-on error "$deb" && pass "lintian: no errors" || fail "lintian"
+lintian --fail-on error,warning "$deb" && pass "lintian: no errors or warnings" || fail "lintian"
 dpkg-deb -x "$deb" "$work/deb"
+python3 - "$work/deb/usr/share/doc/quorvane/copyright" LICENSE <<'PY' && pass "the .deb's copyright is LICENSE, as Expat" \
+  || fail "the .deb's copyright"
+import sys
+paragraphs = open(sys.argv[1], encoding="utf-8").read().split("\n\n")
+assert paragraphs[0].startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+assert any(p.startswith("Files: *\n") and "\nLicense: Expat" in p for p in paragraphs)
+text = next(p for p in paragraphs if p.startswith("License: Expat\n")).split("\n")[1:]
+terms = "\n".join("" if line == " ." else line[1:] for line in text)
+licence = open(sys.argv[2], encoding="utf-8").read()
+assert terms.strip() == licence[licence.index("Permission"):].strip()
+PY
 desktop-file-validate "$work/deb/usr/share/applications/quorvane.desktop" && pass "desktop-file-validate" \
   || fail "desktop-file-validate"
-appstreamcli validate --no-net "$work/deb/usr/share/metainfo/"*.metainfo.xml >/dev/null && pass "appstreamcli validate" \
+appstreamcli validate --no-net "$work/deb/usr/share/metainfo/"*.metainfo.xml && pass "appstreamcli validate" \
   || fail "appstreamcli validate"
 for size in 16 32 48 64 128 256; do
   file -b "$work/deb/usr/share/icons/hicolor/${size}x$size/apps/quorvane.png" | grep -q "$size x $size" \
