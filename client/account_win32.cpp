@@ -1,17 +1,47 @@
 // Windows: beside the program (a portable copy carries its account), then the user's roaming
-// application data.
+// application data. Paths and the environment are read wide, so a folder or user name in Chinese
+// works whatever the system's code page; paths are kept as UTF-8, which loses nothing.
 #include <windows.h>
 
-#include <cstdlib>
+#include <string>
 
 #include "client/account.h"
+#include "text/charset.h"
 
 namespace {
 
-std::string program_folder() {
-    std::string path(MAX_PATH, '\0');
+std::wstring utf8_to_wide(const std::string& s) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring wide(n > 0 ? n : 0, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), wide.data(), n);
+    return wide;
+}
+
+std::string wide_to_utf8(const std::wstring& wide) {
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? n : 0, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring wide_environment(const wchar_t* name) {
+    std::wstring value(64, L'\0');
     for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        // Too small a buffer gives the size needed, terminator included; else the length without it.
+        const DWORD n = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+        if (n < value.size()) {
+            value.resize(n);
+            return value;
+        }
+        value.resize(n);
+    }
+}
+
+std::wstring program_folder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (n == 0) return {};
         if (n < path.size()) {
             path.resize(n);
@@ -19,24 +49,27 @@ std::string program_folder() {
         }
         path.resize(2 * path.size());
     }
-    return path.substr(0, path.find_last_of("\\/") + 1);
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+AccountFile account_file(const std::wstring& path) {
+    return {wide_to_utf8(path), utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(path.data()),
+                                                                  path.size()))};
 }
 
 }  // namespace
 
 std::vector<AccountFile> account_files() {
     std::vector<AccountFile> files;
-    if (std::string beside = program_folder(); !beside.empty()) files.push_back({beside + "quorvane.ini", {}});
-    if (const char* app_data = std::getenv("APPDATA"); app_data && app_data[0])
-        files.push_back({std::string(app_data) + "\\Quorvane\\quorvane.ini", {}});
-    // ANSI paths are already code page 936 text.
-    for (AccountFile& file : files) file.shown = Text(file.path);
+    if (std::wstring beside = program_folder(); !beside.empty()) files.push_back(account_file(beside + L"quorvane.ini"));
+    if (std::wstring app_data = wide_environment(L"APPDATA"); !app_data.empty())
+        files.push_back(account_file(app_data + L"\\Quorvane\\quorvane.ini"));
     return files;
 }
 
 FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::absent : FileRead::unreadable;
@@ -56,4 +89,10 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     }
     CloseHandle(file);
     return result;
+}
+
+Text environment_variable(const char* name) {
+    const std::u16string wide_name = ansi_to_utf16(Text(name));
+    const std::wstring value = wide_environment(reinterpret_cast<const wchar_t*>(wide_name.c_str()));
+    return utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(value.data()), value.size()));
 }

@@ -161,7 +161,7 @@ TEST_F(QuorvaneTest, OpensCentredWithControlsAlreadyLaidOut) {
     }
     EXPECT_TRUE(style_of(input(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     EXPECT_TRUE(style_of(output(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
-    EXPECT_EQ(text_of(button()), "翻译");
+    EXPECT_EQ(wide_text_of(button()), L"翻译");
     EXPECT_EQ(text_of(input()), "");
     EXPECT_EQ(text_of(output()), "");
     EXPECT_EQ(focus(), input());
@@ -300,6 +300,8 @@ TEST_F(QuorvaneTest, TranslateWithNothingToTranslateShowsANoticeThatClosesItself
     const DWORD appeared = GetTickCount();
     EXPECT_EQ(GetWindow(notice, GW_OWNER), window_);
     EXPECT_FALSE(IsWindowEnabled(window_)) << "the window must take no input while its notice is up";
+    // The message is the box's static control 0xFFFF.
+    EXPECT_EQ(wide_text_of(GetDlgItem(notice, 0xFFFF)), L"请输入翻译内容！！！");
 
     EXPECT_TRUE(wait_until([&] { return !IsWindow(notice); }, 10000)) << "the notice did not close itself";
     const DWORD shown_ms = GetTickCount() - appeared;

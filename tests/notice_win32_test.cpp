@@ -55,12 +55,13 @@ TEST(FindProcessWindow, WithoutAVisibleWindowGivesUpAtTheLimitPumpingEventsMeanw
 }
 
 const char kMessage[] = "请输入翻译内容！！！";
+const wchar_t kWideMessage[] = L"请输入翻译内容！！！";
 
 struct Sighting {
     HWND box = nullptr;
     HWND owner = nullptr;
     bool owner_enabled = true;
-    std::string text;
+    std::wstring text;  // as UTF-16, whatever the system's code page
     DWORD appeared = 0;
 };
 
@@ -69,7 +70,7 @@ struct Sighting {
 std::thread watch_for_notice(Sighting& seen, bool press_ok) {
     return std::thread([&seen, press_ok] {
         for (int tries = 0; tries < 500 && !seen.box; ++tries) {
-            HWND box = FindWindowA("#32770", "友情提醒");
+            HWND box = FindWindowW(L"#32770", L"友情提醒");
             DWORD process = 0;
             GetWindowThreadProcessId(box, &process);
             if (box && process == GetCurrentProcessId() && IsWindowVisible(box)) {
@@ -82,8 +83,8 @@ std::thread watch_for_notice(Sighting& seen, bool press_ok) {
         if (!seen.box) return;
         seen.owner = GetWindow(seen.box, GW_OWNER);
         seen.owner_enabled = seen.owner && IsWindowEnabled(seen.owner);
-        char text[256] = {};
-        GetDlgItemTextA(seen.box, 0xFFFF, text, sizeof text);  // the message's static text
+        wchar_t text[256] = {};
+        GetDlgItemTextW(seen.box, 0xFFFF, text, 256);  // the message's static text
         seen.text = text;
         if (!press_ok) {
             // Give it far longer than it should need, then close it so a fault fails instead of hanging.
@@ -102,7 +103,7 @@ TEST(TimedMessageBox, OwnedByTheVisibleWindowAndGoneAboutFiveSecondsLater) {
     watcher.join();
 
     ASSERT_NE(seen.box, nullptr) << "no notice captioned 友情提醒 appeared";
-    EXPECT_EQ(seen.text, kMessage);
+    EXPECT_EQ(seen.text, kWideMessage);
     EXPECT_EQ(seen.owner, window.handle);
     EXPECT_FALSE(seen.owner_enabled) << "the owner must take no input while the notice is up";
     EXPECT_FALSE(IsWindow(seen.box));
@@ -120,6 +121,7 @@ TEST(TimedMessageBox, WithoutAWindowItHasNoOwnerAndOkEndsItAtOnce) {
     watcher.join();
 
     ASSERT_NE(seen.box, nullptr);
+    EXPECT_EQ(seen.text, kWideMessage);
     EXPECT_EQ(seen.owner, nullptr);
     EXPECT_LT(returned - seen.appeared, 4000u) << "OK should not wait for the timer";
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -142,6 +143,31 @@ TEST_F(TranslateWin32Test, StaysLiveWhileTheServiceTakesItsTime) {
     EXPECT_EQ(text_of(output_), "fault:slow=3000 hello\r\n你好");
 }
 
+// Chinese comes in through the clipboard as UTF-16, goes out as its UTF-8 and is shown back as
+// typed, whatever the system's code page.
+TEST_F(TranslateWin32Test, ChinesePastedGoesOutAsUtf8AndComesBackRight) {
+    const std::wstring pasted = L"你好世界";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const SIZE_T size = (pasted.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), pasted.c_str(), size);
+    GlobalUnlock(block);
+    ASSERT_TRUE(SetClipboardData(CF_UNICODETEXT, block));
+    CloseClipboard();
+    press('V', {VK_CONTROL});
+    ASSERT_TRUE(wait_until([&] { return wide_text_of(input_) == pasted; }))
+        << "input box shows \"" << text_of(input_) << "\"";
+
+    const std::size_t logged = standin_log().size();
+    click_at(centre_on_screen(button_));
+    ASSERT_TRUE(wait_until([&] { return !wide_text_of(output_).empty(); }, 10000)) << "the output box never changed";
+    EXPECT_EQ(wide_text_of(output_), L"你好世界\r\nHello World");
+    EXPECT_EQ(wide_text_of(input_), L"");
+    const std::string sent = standin_log().substr(logged);
+    EXPECT_NE(sent.find("&q=%E4%BD%A0%E5%A5%BD%E4%B8%96%E7%95%8C&from=auto"), std::string::npos) << sent;
+}
+
 // Esc during a reply that would take 10 s, or that comes a byte a second: the exchange is
 // abandoned, not waited for.
 TEST_F(TranslateWin32Test, EscDuringASlowReplyEndsTheProgramAtOnce) { close_while_in_flight("fault:slow=10000 hello"); }
@@ -164,6 +190,64 @@ void TranslateWin32Test::close_while_in_flight(const std::string& typed) {
     DWORD code = 1;
     GetExitCodeProcess(process_.hProcess, &code);
     EXPECT_EQ(code, 0u);
+}
+
+void write_file(const std::wstring& path, const std::string& contents) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// A copy of the program in a folder named in Chinese finds its account file beside itself, or under
+// an %APPDATA% in a Chinese folder: the request is signed with the file's account (the stand-in's
+// second one), not the built-in one.
+TEST(TranslateWin32AccountTest, AccountFileInAChineseFolderIsRead) {
+    const std::wstring folder = own_folder() + L"翻译工具\\";
+    const std::wstring app_data = folder + L"用户数据";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW((own_folder() + L"quorvane.exe").c_str(), (folder + L"quorvane.exe").c_str(), FALSE));
+    CreateDirectoryW(app_data.c_str(), nullptr);
+    CreateDirectoryW((app_data + L"\\Quorvane").c_str(), nullptr);
+    const std::string ini = "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n";
+    wchar_t earlier[32768] = {};
+    const bool had_app_data = GetEnvironmentVariableW(L"APPDATA", earlier, 32768) > 0;
+    SetEnvironmentVariableW(L"APPDATA", app_data.c_str());  // quorvane.exe inherits it
+
+    struct Case {
+        const char* name;
+        std::wstring ini_path;
+    } cases[] = {
+        {"beside the program", folder + L"quorvane.ini"},
+        {"under %APPDATA%", app_data + L"\\Quorvane\\quorvane.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW((folder + L"quorvane.ini").c_str());
+        DeleteFileW((app_data + L"\\Quorvane\\quorvane.ini").c_str());
+        write_file(c.ini_path, ini);
+
+        PROCESS_INFORMATION process{};
+        const QuorvaneWindow shown = start_quorvane(process, folder + L"quorvane.exe");
+        ASSERT_TRUE(shown.window) << "the copy showed no window captioned Quorvane";
+        const DWORD thread = GetWindowThreadProcessId(shown.window, nullptr);
+        ASSERT_TRUE(wait_until([&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return GetGUIThreadInfo(thread, &info) && info.hwndFocus == shown.input;
+        }));
+        const std::size_t logged = standin_log().size();
+        type("thank you");
+        ASSERT_TRUE(wait_until([&] { return text_of(shown.input) == "thank you"; }));
+        click_at(centre_on_screen(shown.button));
+        EXPECT_TRUE(wait_until([&] { return !text_of(shown.output).empty(); }, 10000)) << "no result";
+        EXPECT_EQ(text_of(shown.output), "thank you\r\n谢谢");
+        const std::string sent = standin_log().substr(logged);
+        EXPECT_NE(sent.find("?appid=20240001&q=%74%68%61%6E%6B%20%79%6F%75&"), std::string::npos) << sent;
+        end_program(process);
+    }
+    if (had_app_data) SetEnvironmentVariableW(L"APPDATA", earlier);
 }
 
 }  // namespace

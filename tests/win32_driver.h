@@ -20,12 +20,30 @@ inline bool wait_until(const std::function<bool()>& condition, DWORD timeout_ms 
     return true;
 }
 
-// WM_GETTEXT itself: GetWindowText does not read the controls of another process.
-inline std::string text_of(HWND window) {
-    char buffer[4096] = {};
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
-                        nullptr);
+// WM_GETTEXT itself: GetWindowText does not read the controls of another process. Read as UTF-16,
+// so what the window holds is seen whatever this system's code page.
+inline std::wstring wide_text_of(HWND window) {
+    wchar_t buffer[4096] = {};
+    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, nullptr);
     return buffer;
+}
+
+// Code page 936, the tests' own narrow strings; a character it lacks becomes "?".
+inline std::string to_936(const std::wstring& wide) {
+    const int n = WideCharToMultiByte(936, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(n > 0 ? n : 0, '\0');
+    WideCharToMultiByte(936, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
+
+inline std::string text_of(HWND window) { return to_936(wide_text_of(window)); }
+
+// The folder this test program lies in, with its final backslash.
+inline std::wstring own_folder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring p = path;
+    return p.substr(0, p.find_last_of(L"\\/") + 1);
 }
 
 inline std::string quorvane_path() {
@@ -97,14 +115,14 @@ struct QuorvaneWindow {
     HWND window = nullptr, input = nullptr, output = nullptr, button = nullptr;
 };
 
-// Starts quorvane.exe from beside this program and waits for its main window to show; no window
-// when it cannot be started or shows none.
-inline QuorvaneWindow start_quorvane(PROCESS_INFORMATION& process) {
-    STARTUPINFOA startup{};
+// Starts quorvane.exe (by default the one beside this program) and waits for its main window to
+// show; no window when it cannot be started or shows none.
+inline QuorvaneWindow start_quorvane(PROCESS_INFORMATION& process,
+                                     const std::wstring& path = own_folder() + L"quorvane.exe") {
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    const std::string path = quorvane_path();
     QuorvaneWindow shown;
-    if (!CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return shown;
     if (!wait_until([&] { return (shown.window = find_window_of(process.dwProcessId, "Quorvane")); }, 20000))
         return shown;

@@ -1,4 +1,5 @@
-// Windows: the system's code page converters, through UTF-16.
+// Windows: the system's code page converters, through UTF-16. Every call names code page 936,
+// never the system's own code page (CP_ACP): that is 1252, 950 or 65001 on many a Chinese user's machine.
 #include <windows.h>
 
 #include <algorithm>
@@ -6,6 +7,8 @@
 #include "text/charset.h"
 
 namespace {
+
+constexpr UINT kCodePage = 936;
 
 // Units before the first zero unit, never looking past the n units the buffer has.
 int units_before_zero(const ByteBuffer& wide, int n) {
@@ -17,9 +20,9 @@ int units_before_zero(const ByteBuffer& wide, int n) {
 
 ByteBuffer ansi_to_utf8(const Text& text) {
     if (text_equal(text, Text())) return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    int n = MultiByteToWideChar(kCodePage, 0, text.c_str(), -1, nullptr, 0);
     ByteBuffer wide = blank_bytes(n * 2);
-    MultiByteToWideChar(936, 0, text.c_str(), -1, reinterpret_cast<wchar_t*>(wide.data()), n);
+    MultiByteToWideChar(kCodePage, 0, text.c_str(), -1, reinterpret_cast<wchar_t*>(wide.data()), n);
     int k = units_before_zero(wide, n);
     auto* units = reinterpret_cast<const wchar_t*>(wide.data());
     int m = WideCharToMultiByte(CP_UTF8, 0, units, k, nullptr, 0, nullptr, nullptr);
@@ -47,17 +50,17 @@ Text utf8_to_ansi(const ByteBuffer& bytes) {
     Text area = blank_text(2 * n + 1);
     std::string out(area.str());
     int k = units_before_zero(wide, n);
-    int written = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(wide.data()), k, out.data(), 2 * n,
+    int written = WideCharToMultiByte(kCodePage, 0, reinterpret_cast<const wchar_t*>(wide.data()), k, out.data(), 2 * n,
                                       nullptr, nullptr);
     out[std::max(written, 0)] = '\0';
     return Text(std::move(out));
 }
 
 std::u16string ansi_to_utf16(const Text& text) {
-    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
+    int n = MultiByteToWideChar(kCodePage, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
     if (n <= 0) return {};
     std::u16string units(n, u'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+    MultiByteToWideChar(kCodePage, 0, text.c_str(), static_cast<int>(text.size()),
                         reinterpret_cast<wchar_t*>(units.data()), n);
     return units;
 }
@@ -67,9 +70,9 @@ Text utf16_to_ansi(std::u16string_view units) {
     if (units.empty()) return {};
     auto* w = reinterpret_cast<const wchar_t*>(units.data());
     int size = static_cast<int>(units.size());
-    int m = WideCharToMultiByte(CP_ACP, 0, w, size, nullptr, 0, nullptr, nullptr);
+    int m = WideCharToMultiByte(kCodePage, 0, w, size, nullptr, 0, nullptr, nullptr);
     if (m <= 0) return {};
     std::string out(m, '\0');
-    WideCharToMultiByte(CP_ACP, 0, w, size, out.data(), m, nullptr, nullptr);
+    WideCharToMultiByte(kCodePage, 0, w, size, out.data(), m, nullptr, nullptr);
     return Text(std::move(out));
 }

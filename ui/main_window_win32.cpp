@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "text/charset.h"
 #include "ui/handlers.h"
 
 namespace {
 
-constexpr char kClassName[] = "QuorvaneMainWindow";
+constexpr wchar_t kClassName[] = L"QuorvaneMainWindow";
 constexpr int kOuterWidth = 592;
 constexpr int kOuterHeight = 446;
 constexpr DWORD kWindowStyle =
@@ -17,18 +18,19 @@ constexpr DWORD kBoxStyle =
     WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
 
 struct ControlDesign {
-    const char* window_class;
-    const char* caption;
+    const wchar_t* window_class;
+    const wchar_t* caption;
     DWORD style;
     DWORD ex_style;
     int left, top, width, height;
 };
 
-// Indexed by Control; the order is also the tab order. Places and sizes at 96 DPI.
+// Indexed by Control; the order is also the tab order. Places and sizes at 96 DPI. Wide texts, so
+// the caption reads 翻译 whatever the system's code page.
 constexpr ControlDesign kDesign[] = {
-    {"EDIT", "", kBoxStyle | WS_TABSTOP, WS_EX_CLIENTEDGE, 8, 8, 248, 392},
-    {"EDIT", "", kBoxStyle | ES_READONLY | ES_NOHIDESEL, WS_EX_CLIENTEDGE, 328, 8, 248, 392},
-    {"BUTTON", "翻译", WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE,
+    {L"EDIT", L"", kBoxStyle | WS_TABSTOP, WS_EX_CLIENTEDGE, 8, 8, 248, 392},
+    {L"EDIT", L"", kBoxStyle | ES_READONLY | ES_NOHIDESEL, WS_EX_CLIENTEDGE, 328, 8, 248, 392},
+    {L"BUTTON", L"翻译", WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE,
      0, 264, 176, 56, 48},
 };
 
@@ -41,7 +43,7 @@ DpiScale screen_dpi_scale() {
 }
 
 HFONT create_box_font(DpiScale px) {
-    LOGFONTA font{};
+    LOGFONTW font{};
     font.lfHeight = px(-37);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
@@ -49,11 +51,11 @@ HFONT create_box_font(DpiScale px) {
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = PROOF_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH;
-    return CreateFontIndirectA(&font);  // empty face name: the system picks one
+    return CreateFontIndirectW(&font);  // empty face name: the system picks one
 }
 
 HICON load_icon(HINSTANCE instance, int width_metric, int height_metric) {
-    return static_cast<HICON>(LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON, GetSystemMetrics(width_metric),
+    return static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, GetSystemMetrics(width_metric),
                                          GetSystemMetrics(height_metric), 0));
 }
 
@@ -62,22 +64,22 @@ bool modifier_down(int key) { return GetKeyState(key) < 0; }
 }  // namespace
 
 bool Win32MainWindow::create(HINSTANCE instance) {
-    WNDCLASSEXA window_class{};
+    WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = window_proc;
     window_class.hInstance = instance;
     window_class.hIcon = load_icon(instance, SM_CXICON, SM_CYICON);
     window_class.hIconSm = load_icon(instance, SM_CXSMICON, SM_CYSMICON);
-    window_class.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = kClassName;
-    if (!RegisterClassExA(&window_class)) return false;
+    if (!RegisterClassExW(&window_class)) return false;
 
     scale_ = screen_dpi_scale();
     const int outer_width = scale_(kOuterWidth), outer_height = scale_(kOuterHeight);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - outer_width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - outer_height) / 2;
-    CreateWindowExA(0, kClassName, "Quorvane", kWindowStyle, left, top, outer_width, outer_height, nullptr, nullptr,
+    CreateWindowExW(0, kClassName, L"Quorvane", kWindowStyle, left, top, outer_width, outer_height, nullptr, nullptr,
                     instance, this);
     if (!window_) return false;
     if (this->outer_width() != outer_width || this->outer_height() != outer_height)
@@ -86,11 +88,11 @@ bool Win32MainWindow::create(HINSTANCE instance) {
 }
 
 void Win32MainWindow::create_controls() {
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     box_font_ = create_box_font(scale_);
     for (int i = 0; i < 3; ++i) {
         const ControlDesign& d = kDesign[i];
-        HWND control = CreateWindowExA(d.ex_style, d.window_class, d.caption, d.style, scale_(d.left), scale_(d.top),
+        HWND control = CreateWindowExW(d.ex_style, d.window_class, d.caption, d.style, scale_(d.left), scale_(d.top),
                                        scale_(d.width), scale_(d.height), window_,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), instance, nullptr);
         controls_[i] = control;
@@ -99,11 +101,11 @@ void Win32MainWindow::create_controls() {
     }
     for (Control box : {Control::编辑框1, Control::编辑框2}) {
         HWND h = handle(box);
-        SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(box_font_), FALSE);
-        SendMessageA(h, EM_LIMITTEXT, 0, 0);
-        SendMessageA(h, EM_SETSEL, 0, 0);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(box_font_), FALSE);
+        SendMessageW(h, EM_LIMITTEXT, 0, 0);
+        SendMessageW(h, EM_SETSEL, 0, 0);
     }
-    SendMessageA(handle(Control::按钮1), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SendMessageW(handle(Control::按钮1), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 }
 
 void Win32MainWindow::raise_startup_events() {
@@ -166,16 +168,16 @@ void Win32MainWindow::resize_to(Control c, int width, int height) {
 
 Text Win32MainWindow::content(Control c) const {
     HWND h = handle(c);
-    const int length = h ? GetWindowTextLengthA(h) : 0;
+    const int length = h ? GetWindowTextLengthW(h) : 0;
     if (length <= 0) return {};
-    std::string bytes(static_cast<std::size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(h, bytes.data(), length + 1);
-    bytes.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return Text(std::move(bytes));
+    std::u16string units(static_cast<std::size_t>(length) + 1, u'\0');
+    const int copied = GetWindowTextW(h, reinterpret_cast<wchar_t*>(units.data()), length + 1);
+    units.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return utf16_to_ansi(units);
 }
 
 void Win32MainWindow::set_content(Control c, const Text& text) {
-    if (HWND h = handle(c)) SetWindowTextA(h, text.c_str());
+    if (HWND h = handle(c)) SetWindowTextW(h, reinterpret_cast<const wchar_t*>(ansi_to_utf16(text).c_str()));
 }
 
 void Win32MainWindow::set_enabled(Control c, bool enabled) {
@@ -191,7 +193,7 @@ void Win32MainWindow::focus_next_tab_stop(HWND from, bool backward) {
     while (at < 3 && controls_[at] != from) ++at;
     for (int step = 1; step <= 3; ++step) {
         HWND h = controls_[(at + (backward ? 3 - step : step)) % 3];
-        if (h != from && (GetWindowLongA(h, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(h)) {
+        if (h != from && (GetWindowLongW(h, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(h)) {
             SetFocus(h);
             return;
         }
@@ -214,7 +216,7 @@ bool Win32MainWindow::on_control_key(HWND control, UINT message, WPARAM key) {
     switch (key) {
     case VK_ESCAPE:
         if (is_key && !modifier_down(VK_CONTROL) && !modifier_down(VK_SHIFT) && !modifier_down(VK_MENU))
-            SendMessageA(window_, WM_CLOSE, 0, 0);
+            SendMessageW(window_, WM_CLOSE, 0, 0);
         return true;
     case VK_TAB:
         if (is_key && !modifier_down(VK_CONTROL)) focus_next_tab_stop(control, modifier_down(VK_SHIFT));
@@ -236,12 +238,12 @@ LRESULT CALLBACK Win32MainWindow::control_proc(HWND hwnd, UINT message, WPARAM w
 
 LRESULT CALLBACK Win32MainWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<Win32MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+        auto* self = static_cast<Win32MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
         self->window_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(hwnd, message, wparam, lparam);
+    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
     return self->on_message(message, wparam, lparam);
 }
 
@@ -278,14 +280,14 @@ LRESULT Win32MainWindow::on_message(UINT message, WPARAM wparam, LPARAM lparam) 
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY: {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         HWND window = window_;
         window_ = nullptr;
         if (box_font_) DeleteObject(box_font_);
         box_font_ = nullptr;
-        return DefWindowProcA(window, message, wparam, lparam);
+        return DefWindowProcW(window, message, wparam, lparam);
     }
     default: break;
     }
-    return DefWindowProcA(window_, message, wparam, lparam);
+    return DefWindowProcW(window_, message, wparam, lparam);
 }

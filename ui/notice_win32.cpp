@@ -1,24 +1,27 @@
-// The notice on Windows: MessageBoxTimeoutA where user32 has it, MessageBoxA where not, and in
-// both cases a timer of our own on the box, since not every user32 honours the time-out.
+// The notice on Windows: MessageBoxTimeoutW where user32 has it, MessageBoxW where not, and in
+// both cases a timer of our own on the box, since not every user32 honours the time-out. Wide, so
+// the Chinese reads right whatever the system's code page.
 #include "ui/notice_win32.h"
 
+#include <string>
 #include <utility>
 
+#include "text/charset.h"
 #include "text/events.h"
 #include "ui/notice.h"
 
 namespace {
 
-constexpr char kCaption[] = "友情提醒";
+constexpr wchar_t kCaption[] = L"友情提醒";
 constexpr UINT kDisplayMs = 5000;
 constexpr UINT_PTR kCloseTimer = 1;
 
-using MessageBoxTimeoutFn = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT, WORD, DWORD);
+using MessageBoxTimeoutFn = int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT, WORD, DWORD);
 
 // Not in the platform's headers: bound by name on first use.
 MessageBoxTimeoutFn message_box_timeout() {
     static const auto bound = reinterpret_cast<MessageBoxTimeoutFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "MessageBoxTimeoutA")));
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "MessageBoxTimeoutW")));
     return bound;
 }
 
@@ -34,9 +37,9 @@ void CALLBACK close_box(HWND box, UINT, UINT_PTR timer, DWORD) {
 LRESULT CALLBACK watch_for_box(int code, WPARAM wparam, LPARAM lparam) {
     if (code == HCBT_CREATEWND && box_awaited && !*box_awaited) {
         const auto window = reinterpret_cast<HWND>(wparam);
-        char window_class[16] = {};
-        GetClassNameA(window, window_class, sizeof window_class);
-        if (lstrcmpA(window_class, "#32770") == 0) {  // the dialog class every message box uses
+        wchar_t window_class[16] = {};
+        GetClassNameW(window, window_class, 16);
+        if (lstrcmpW(window_class, L"#32770") == 0) {  // the dialog class every message box uses
             *box_awaited = window;
             SetTimer(window, kCloseTimer, kDisplayMs, close_box);
         }
@@ -53,7 +56,7 @@ HWND find_process_window(DWORD process_id, std::int32_t limit_ms) {
         // Unsigned difference, so a wrap of the tick count does not end or stretch the search.
         const std::uint32_t elapsed = static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start);
         if (limit_ms <= 0 || elapsed >= static_cast<std::uint32_t>(limit_ms)) return nullptr;
-        window = FindWindowExA(nullptr, window, nullptr, nullptr);
+        window = FindWindowExW(nullptr, window, nullptr, nullptr);
         DWORD owner = 0;
         if (IsWindow(window) && IsWindowVisible(window)) {
             GetWindowThreadProcessId(window, &owner);
@@ -68,11 +71,13 @@ void timed_message_box(const Text& text) {
 
     HWND box = nullptr;
     HWND* const outer = std::exchange(box_awaited, &box);
-    HHOOK hook = SetWindowsHookExA(WH_CBT, watch_for_box, nullptr, GetCurrentThreadId());
+    HHOOK hook = SetWindowsHookExW(WH_CBT, watch_for_box, nullptr, GetCurrentThreadId());
+    const std::u16string units = ansi_to_utf16(text);
+    const auto* wide = reinterpret_cast<const wchar_t*>(units.c_str());
     if (const auto show_timed = message_box_timeout())
-        show_timed(owner, text.c_str(), kCaption, MB_OK, 0, kDisplayMs);
+        show_timed(owner, wide, kCaption, MB_OK, 0, kDisplayMs);
     else
-        MessageBoxA(owner, text.c_str(), kCaption, MB_OK);
+        MessageBoxW(owner, wide, kCaption, MB_OK);
     if (hook) UnhookWindowsHookEx(hook);
     box_awaited = outer;
 }
