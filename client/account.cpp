@@ -133,11 +133,18 @@ Account read_account() {
         return account;
     }
     const Text& file = found.file->shown;
-    Account account = found.read == FileRead::unreadable
-                          ? invalid({"无法读取 ", file})
-                          : checked(parse_account_ini(found.contents),
-                                    {text_concat({file, " 中缺少 appid"}), text_concat({file, " 中缺少 key"}),
-                                     text_concat({file, " 中的 appid"}), text_concat({file, " 中的 key"})});
+    if (found.read == FileRead::unreadable) {
+        Account account = invalid({"无法读取 ", file});
+        account.origin = {AccountOrigin::Kind::file, file};
+        return account;
+    }
+    return account_from_ini(found.contents, file);
+}
+
+Account account_from_ini(std::string_view contents, const Text& file) {
+    Account account = checked(parse_account_ini(contents),
+                              {text_concat({file, " 中缺少 appid"}), text_concat({file, " 中缺少 key"}),
+                               text_concat({file, " 中的 appid"}), text_concat({file, " 中的 key"})});
     account.origin = {AccountOrigin::Kind::file, file};
     return account;
 }

@@ -26,6 +26,9 @@ Account builtin_account();
 
 Account read_account();
 
+// The account an account file's contents give, its faults naming `file`.
+Account account_from_ini(std::string_view contents, const Text& file);
+
 // For the service's "unauthorised" and "bad sign" answers: where the account was read from, or
 // where to put one.
 Text account_origin_hint(const AccountOrigin& origin);

@@ -4,18 +4,8 @@
 #include <functional>
 
 #include "client/cancel.h"
-#include "client/failure.h"
-#include "client/http.h"
+#include "client/reply.h"
 #include "text/text.h"
-
-struct Translation {
-    bool ok = false;
-    Text text{};        // the translation, when ok
-    Failure failure{};  // why it failed, when not ok
-
-    Text reason() const { return ok ? Text() : failure_text(failure); }
-    bool cancelled() const { return !ok && failure.kind == FailureKind::cancelled; }
-};
 
 // Where a translation in flight is: piece `at` of `of` on its way, or a wait for the rate limit.
 struct Progress {
@@ -31,6 +21,3 @@ using ProgressReport = std::function<void(const Progress&)>;
 // wait, on the calling thread.
 Translation translate_text(const Text& source, const CancelToken& token = CancelToken::never(),
                            const ProgressReport& report = {});
-
-// The translation a reply carries: every dst in order, joined by CR LF; or the reason there is none.
-Translation translation_from_reply(const HttpReply& reply);

@@ -10,8 +10,6 @@ namespace {
 // After a rate limit, the pieces that follow go no closer together than this.
 constexpr std::uint32_t rate_spacing_ms = 1000;
 
-Translation cancelled() { return {.failure = {.kind = FailureKind::cancelled}}; }
-
 bool rate_limited(const Failure& f) { return f.kind == FailureKind::service && f.code == 54003; }
 
 class PieceSender {
@@ -21,9 +19,9 @@ public:
 
     // One piece, sent again as long as the service asks for patience and that patience lasts.
     Translation send(const Text& piece, int at) {
-        if (rate_limited_ && !token_.pause(rate_spacing_ms)) return cancelled();
+        if (rate_limited_ && !token_.pause(rate_spacing_ms)) return failed(FailureKind::cancelled);
         for (int attempt = 1;; ++attempt) {
-            if (token_.cancelled()) return cancelled();
+            if (token_.cancelled()) return failed(FailureKind::cancelled);
             tell({at, of_, false});
             Translation t = send_(piece);
             if (t.ok) return t;
@@ -32,7 +30,7 @@ public:
             if (!delay) return t;
             // Only the rate limit is a wait worth showing; a passing fault is retried unseen.
             if (rate_limited(t.failure)) tell({at, of_, true});
-            if (!token_.pause(*delay)) return cancelled();
+            if (!token_.pause(*delay)) return failed(FailureKind::cancelled);
         }
     }
 

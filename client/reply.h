@@ -1,0 +1,21 @@
+// A reply of the service read as data: the translation it carries, or why there is none.
+#pragma once
+
+#include "client/failure.h"
+#include "client/http.h"
+#include "text/text.h"
+
+struct Translation {
+    bool ok = false;
+    Text text{};        // the translation, when ok
+    Failure failure{};  // why it failed, when not ok
+
+    Text reason() const { return ok ? Text() : failure_text(failure); }
+    bool cancelled() const { return !ok && failure.kind == FailureKind::cancelled; }
+};
+
+// A failure of that kind, as a translation.
+Translation failed(FailureKind kind, int code = 0, Text detail = {});
+
+// The translation a reply carries: every dst in order, joined by CR LF; or the reason there is none.
+Translation translation_from_reply(const HttpReply& reply);
