@@ -1,5 +1,6 @@
-// Reply decoding: percent escapes, the string-literal escapes of the reply and the marker search
-// that picks out the translation. The reply is only ever read as data, never run.
+// Decoding operations: percent escapes, the string-literal escapes of the reply and a marker search.
+// The reply path (reply.cpp) uses only the unescaping of each dst value: percent decoding would
+// corrupt a translation holding "%". Nothing here runs what the service sends.
 #include "client/decode.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Code page 936 <-> UTF-8 (and UTF-16 -> code page 936), the only place encodings change.
+// Code page 936, the one encoding of the program's text, to and from UTF-8 (the wire, Qt) and
+// UTF-16 (Windows): every conversion of that text goes through here.
 #pragma once
 
 #include <string>

@@ -16,7 +16,8 @@ public:
     bool create(HINSTANCE instance);
     // The three controls at their design places, shown without taking the activation.
     void create_controls();
-    // Created, moved and size-changed, once each, so the layout runs before anything is seen.
+    // The created and size-changed handlers, once each (moving has none), so the layout runs
+    // before anything is seen.
     void raise_startup_events();
     // Shows and activates the window; the focus lands in the input box.
     void show();
