@@ -46,12 +46,24 @@ HFONT create_box_font(DpiScale px) {
     LOGFONTW font{};
     font.lfHeight = px(-37);
     font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
+    // Not DEFAULT_CHARSET: on a system of another code page that picks a face without Chinese.
+    font.lfCharSet = GB2312_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = PROOF_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH;
     return CreateFontIndirectW(&font);  // empty face name: the system picks one
+}
+
+// The stock DEFAULT_GUI_FONT where it already is a Simplified Chinese face (code page 936);
+// elsewhere the same size and weight in a face that has the Chinese characters. Null: the stock one.
+HFONT create_button_font() {
+    LOGFONTW font{};
+    if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) || font.lfCharSet == GB2312_CHARSET)
+        return nullptr;
+    font.lfCharSet = GB2312_CHARSET;
+    font.lfFaceName[0] = L'\0';
+    return CreateFontIndirectW(&font);
 }
 
 HICON load_icon(HINSTANCE instance, int width_metric, int height_metric) {
@@ -105,7 +117,9 @@ void Win32MainWindow::create_controls() {
         SendMessageW(h, EM_LIMITTEXT, 0, 0);
         SendMessageW(h, EM_SETSEL, 0, 0);
     }
-    SendMessageW(handle(Control::按钮1), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    button_font_ = create_button_font();
+    const HGDIOBJ button_font = button_font_ ? button_font_ : GetStockObject(DEFAULT_GUI_FONT);
+    SendMessageW(handle(Control::按钮1), WM_SETFONT, reinterpret_cast<WPARAM>(button_font), FALSE);
 }
 
 void Win32MainWindow::raise_startup_events() {
@@ -283,8 +297,10 @@ LRESULT Win32MainWindow::on_message(UINT message, WPARAM wparam, LPARAM lparam) 
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         HWND window = window_;
         window_ = nullptr;
-        if (box_font_) DeleteObject(box_font_);
-        box_font_ = nullptr;
+        for (HFONT* font : {&box_font_, &button_font_}) {
+            if (*font) DeleteObject(*font);
+            *font = nullptr;
+        }
         return DefWindowProcW(window, message, wparam, lparam);
     }
     default: break;

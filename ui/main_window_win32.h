@@ -53,6 +53,7 @@ private:
     HWND controls_[3] = {};
     DpiScale scale_;  // the system's DPI at start-up
     HFONT box_font_ = nullptr;
+    HFONT button_font_ = nullptr;  // null: the stock DEFAULT_GUI_FONT
     HWND last_focus_ = nullptr;  // the control to give the focus back to on activation
     bool controls_ready_ = false;
     bool closed_ = false;
