@@ -36,5 +36,8 @@ struct Failure {
 // first); nothing when it is not sent again.
 std::optional<std::uint32_t> retry_delay(const Failure& failure, int attempt);
 
+// After a failure of this kind, how far apart the pieces that follow go; 0 when it asks for nothing.
+std::uint32_t spacing_after(const Failure& failure);
+
 // What the user reads.
 Text failure_text(const Failure& failure);

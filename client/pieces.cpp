@@ -29,12 +29,13 @@ bool ends_sentence(std::string_view s, std::size_t start, std::size_t bytes) {
 
 // Where the piece starting at `from` ends, and whether it ends inside a line.
 Piece next_piece(std::string_view s, std::size_t from) {
-    std::size_t at = from, size = 0;
+    std::size_t at = from, size = 0, characters = 0;
     std::size_t line_end = 0, sentence_end = 0;  // 0: none yet (a piece never ends at 0)
     while (at < s.size()) {
         const Character c = character_at(s, at);
-        if (size + c.utf8 > piece_limit_utf8) break;
+        if (size + c.utf8 > piece_limit_utf8 || characters == piece_limit_characters) break;
         size += c.utf8;
+        ++characters;
         if (s[at] == '\n' && at > from && s[at - 1] == '\r')
             line_end = at + 1;
         else if (at > from && ends_sentence(s, at, c.bytes))  // never a piece of one mark or one space
@@ -60,12 +61,21 @@ bool ends_latin(std::string_view t) {
     return !t.empty() && last + 1 == t.size() && is_latin(t[last]);
 }
 
+// Characters, as the service counts them.
+std::size_t character_count(std::string_view s) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < s.size(); at += character_at(s, at).bytes) ++count;
+    return count;
+}
+
 }  // namespace
 
 std::vector<Piece> cut_into_pieces(const Text& source) {
     const std::string_view s = source.view();
     // UTF-8 never takes fewer bytes than code page 936, so only a short text can fit whole.
-    if (s.size() <= piece_limit_utf8 && ansi_to_utf8(source).size() <= piece_limit_utf8) return {{s, false}};
+    if (s.size() <= piece_limit_utf8 && character_count(s) <= piece_limit_characters &&
+        ansi_to_utf8(source).size() <= piece_limit_utf8)
+        return {{s, false}};
     std::vector<Piece> pieces;
     for (std::size_t from = 0; from < s.size(); from += pieces.back().text.size())
         pieces.push_back(next_piece(s, from));

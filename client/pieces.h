@@ -8,16 +8,20 @@
 
 #include "text/text.h"
 
-// The most bytes of UTF-8 the service translates in one request.
-inline constexpr std::size_t piece_limit_utf8 = 6000;
+// The most characters the service translates in one request on its free tier (a double-byte
+// character, an ASCII byte, a CR and an LF count one each).
+inline constexpr std::size_t piece_limit_characters = 1000;
+// The most bytes of UTF-8 in one request: each goes out as %XX, so the request line, and the
+// Referer line that repeats it, stay under the 8 KB that many web servers allow a line.
+inline constexpr std::size_t piece_limit_utf8 = 2500;
 
 struct Piece {
     std::string_view text;      // a stretch of the source, its bytes as they are
     bool line_goes_on = false;  // cut inside a line: the next piece carries on the same line
 };
 
-// The source in order as pieces of at most piece_limit_utf8 bytes of UTF-8 each, together exactly
-// the source: one piece when it fits whole. Cut after the last CR LF that fits, else after the last
+// The source in order as pieces within both limits, together exactly the source: one piece when
+// it fits whole. Cut after the last CR LF that fits, else after the last
 // sentence end, else at the last character that fits; never inside a character.
 std::vector<Piece> cut_into_pieces(const Text& source);
 std::vector<Piece> cut_into_pieces(const Text&& source) = delete;  // the pieces would outlive it

@@ -1,5 +1,6 @@
 #include "client/translate_pieces.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,8 @@
 
 namespace {
 
-// After a rate limit, the pieces that follow go no closer together than this.
-constexpr std::uint32_t rate_spacing_ms = 1000;
-
-bool rate_limited(const Failure& f) { return f.kind == FailureKind::service && f.code == 54003; }
+// Waits worth showing on the button: the service's own limits, not a passing fault retried.
+bool rate_limited(const Failure& f) { return spacing_after(f) > 0; }
 
 class PieceSender {
 public:
@@ -19,16 +18,15 @@ public:
 
     // One piece, sent again as long as the service asks for patience and that patience lasts.
     Translation send(const Text& piece, int at) {
-        if (rate_limited_ && !token_.pause(rate_spacing_ms)) return failed(FailureKind::cancelled);
+        if (spacing_ms_ && !token_.pause(spacing_ms_)) return failed(FailureKind::cancelled);
         for (int attempt = 1;; ++attempt) {
             if (token_.cancelled()) return failed(FailureKind::cancelled);
             tell({at, of_, false});
             Translation t = send_(piece);
             if (t.ok) return t;
-            rate_limited_ |= rate_limited(t.failure);
+            spacing_ms_ = std::max(spacing_ms_, spacing_after(t.failure));
             const auto delay = retry_delay(t.failure, attempt);
             if (!delay) return t;
-            // Only the rate limit is a wait worth showing; a passing fault is retried unseen.
             if (rate_limited(t.failure)) tell({at, of_, true});
             if (!token_.pause(*delay)) return failed(FailureKind::cancelled);
         }
@@ -47,7 +45,7 @@ private:
     const CancelToken& token_;
     const ProgressReport& report_;
     const int of_;
-    bool rate_limited_ = false;
+    std::uint32_t spacing_ms_ = 0;  // after the service's limits, the least time between pieces
     bool told_ = false;
 };
 

@@ -1,5 +1,6 @@
-// A 50 KB document of 300 lines for the long-text tests, with what the stand-in makes of it, and
-// the stand-in's request log read back: each request's q and whether it was refused.
+// The long-text tests' documents (50 KB of 300 lines, 12 KB of 160), with what the stand-in makes
+// of them, and the stand-in's request log read back: each request's q, whether it was refused,
+// and its longest line.
 #pragma once
 
 #include <string>
@@ -33,9 +34,29 @@ inline Document fifty_kilobytes() {
     return d;
 }
 
+// 12 KB of 160 lines, English and Chinese in turn, none of which the stand-in knows: the free
+// tier's case, where most pieces are long queries.
+inline Document twelve_kilobytes() {
+    Document d;
+    for (int i = 0; i < 160; ++i) {
+        std::string line;
+        if (i % 2 == 0) {
+            line = "Line " + std::to_string(i) + ":";
+            while (line.size() < 70) line += " lorem ipsum";
+        } else {
+            line = "第" + std::to_string(i) + "行";
+            while (line.size() < 70) line += "中文文字";
+        }
+        d.text += (i ? "\r\n" : "") + line;
+    }
+    d.translation = d.text;
+    return d;
+}
+
 struct Logged {
-    std::string q;        // as sent: UTF-8
-    std::string refused;  // the error code the stand-in refused it with, or empty
+    std::string q;                     // as sent: UTF-8
+    std::string refused;               // the error code the stand-in refused it with, or empty
+    std::size_t longest_line = 0;      // the request line or header line, whichever is longer
 };
 
 inline std::string percent_decoded(std::string_view s) {
@@ -54,18 +75,23 @@ inline std::string percent_decoded(std::string_view s) {
 // The requests in a stretch of the stand-in's log, in order.
 inline std::vector<Logged> logged_requests(std::string_view log) {
     std::vector<Logged> entries;
+    std::size_t longest = 0;  // of the request being read, up to its query line
     for (std::size_t at = 0; at < log.size();) {
         std::size_t end = log.find('\n', at);
         if (end == std::string_view::npos) end = log.size();
         std::string_view line = log.substr(at, end - at);
         if (line.ends_with('\r')) line.remove_suffix(1);
         at = end + 1;
-        if (line.starts_with("query: ")) {
+        if (line.starts_with("--- ")) {
+            longest = 0;
+        } else if (line.starts_with("query: ")) {
             const std::size_t q = line.find("&q="), q_end = line.find('&', q + 3);
-            entries.push_back({percent_decoded(line.substr(q + 3, q_end - q - 3)), {}});
-        } else if (line.starts_with("refused: ") && !entries.empty()) {
-            entries.back().refused = line.substr(9);
+            const std::string_view sent = q == std::string_view::npos ? "" : line.substr(q + 3, q_end - q - 3);
+            entries.push_back({percent_decoded(sent), {}, longest});
+        } else if (line.size() > longest) {
+            longest = line.size();
         }
+        if (line.starts_with("refused: ") && !entries.empty()) entries.back().refused = line.substr(9);
     }
     return entries;
 }

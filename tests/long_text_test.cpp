@@ -1,6 +1,7 @@
-// Long texts and a busy account against the stand-in with both of the service's limits: it refuses
-// a q over 6000 bytes, and answers 54003 to a request within 1 s of the previous one. ctest starts it
-// (--rate) and it writes "PORT REFUSED_PORT PID" to standin_rate.port, its log to standin_rate.log.
+// Long texts and a busy account against two stand-ins of the service's limits. In rate mode it
+// refuses a q over 6000 bytes and answers 54003 to a request within 1 s of the previous one; as a
+// free-tier account it also refuses a q over 1000 characters and answers 54005 to a q over 1000
+// bytes within 3 s of the previous such q. ctest starts both (standin_rate.*, standin_tier.*).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,49 +18,65 @@
 
 namespace {
 
-int rate_port() {
-    static const int port = [] {
-        int read = 0;
-        std::ifstream("standin_rate.port") >> read;
-        return read;
-    }();
-    return port;
+std::size_t utf8_characters(std::string_view s) {
+    std::size_t count = 0;
+    for (char c : s) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
 }
 
-std::vector<Logged> logged_since(std::streamoff start) {
-    std::ifstream log("standin_rate.log", std::ios::binary);
-    log.seekg(start);
-    return logged_requests(std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()));
-}
+// One stand-in, by the name of its files.
+class StandInFiles {
+public:
+    explicit StandInFiles(std::string name) : name_(std::move(name)) {
+        std::ifstream(name_ + ".port") >> port_;
+    }
+    int port() const { return port_; }
+    std::streamoff log_end() const {
+        std::ifstream log(name_ + ".log", std::ios::binary | std::ios::ate);
+        return log ? static_cast<std::streamoff>(log.tellg()) : 0;
+    }
+    std::vector<Logged> logged_since(std::streamoff start) const {
+        std::ifstream log(name_ + ".log", std::ios::binary);
+        log.seekg(start);
+        return logged_requests(std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()));
+    }
 
-std::streamoff log_end() {
-    std::ifstream log("standin_rate.log", std::ios::binary | std::ios::ate);
-    return log ? static_cast<std::streamoff>(log.tellg()) : 0;
-}
+private:
+    std::string name_;
+    int port_ = 0;
+};
 
 class LongTextTest : public testing::Test {
 protected:
+    explicit LongTextTest(const char* stand_in = "standin_rate") : stand_in_(stand_in) {}
+
     void SetUp() override {
-        ASSERT_NE(rate_port(), 0) << "run through ctest: it starts the stand-in service in rate mode";
-        start_ = log_end();
+        ASSERT_NE(stand_in_.port(), 0) << "run through ctest: it starts the stand-ins";
+        start_ = stand_in_.log_end();
     }
 
-    static Translation translate(const Text& source, std::vector<Progress>* told = nullptr) {
+    Translation translate(const Text& source, std::vector<Progress>* told = nullptr) const {
+        const int port = stand_in_.port();
         return translate_in_pieces(
             source,
-            [](const Text& piece) {
-                return translation_from_reply(
-                    http_request(redirected_to_stand_in(build_signed_url(piece), rate_port())));
+            [port](const Text& piece) {
+                return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(piece), port)));
             },
             CancelToken::never(), [&](const Progress& p) {
                 if (told) told->push_back(p);
             });
     }
 
-    std::vector<Logged> logged() const { return logged_since(start_); }
+    std::vector<Logged> logged() const { return stand_in_.logged_since(start_); }
 
 private:
+    StandInFiles stand_in_;
     std::streamoff start_ = 0;
+};
+
+class FreeTierTest : public LongTextTest {
+protected:
+    FreeTierTest() : LongTextTest("standin_tier") {}
 };
 
 TEST_F(LongTextTest, FiftyKilobytesComeBackWholeAndInOrderWithinBothLimits) {
@@ -107,6 +124,33 @@ TEST_F(LongTextTest, ALimitThatNeverEndsGivesTheNoticeAfterThreeRetries) {
     int waits = 0;
     for (const Progress& p : told) waits += p.waiting;
     EXPECT_EQ(waits, 3);
+}
+
+// A free-tier account: no piece over 1000 characters or with a line over 8 KB, and every 54005
+// waited out.
+TEST_F(FreeTierTest, TwelveKilobytesComeBackWholeAndInOrder) {
+    const Document d = twelve_kilobytes();
+    ASSERT_GT(d.text.size(), 11500u);
+    const Translation t = translate(Text(d.text));
+    ASSERT_TRUE(t.ok) << t.reason().str();
+    EXPECT_TRUE(t.text == Text(d.translation)) << "the translation is not every line in order";
+
+    int long_query_refusals = 0;
+    for (const Logged& l : logged()) {
+        EXPECT_LE(utf8_characters(l.q), piece_limit_characters);
+        EXPECT_LE(l.longest_line, 8192u);
+        EXPECT_TRUE(l.refused == "" || l.refused == "54003" || l.refused == "54005") << l.refused;
+        long_query_refusals += l.refused == "54005";
+    }
+    // Back to back, the second piece meets the limit; from then on the pieces keep 3 s apart.
+    EXPECT_EQ(long_query_refusals, 1);
+}
+
+TEST_F(FreeTierTest, LongQueriesTooCloseThatNeverEndGiveTheNoticeAfterFourRequests) {
+    const Translation t = translate("fault:error=54005 hello");
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.failure.code, 54005);
+    EXPECT_EQ(logged().size(), 4u);
 }
 
 }  // namespace

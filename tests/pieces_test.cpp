@@ -1,6 +1,7 @@
 // Long texts cut into pieces the service takes, put back together, and the retries around each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -39,28 +40,38 @@ TEST(PiecesTest, CutsWithinTheLimitWhereTheTextAllowsAndLosesNothing) {
         std::vector<bool> goes_on;       // each piece's line_goes_on, when the case says
     } cases[] = {
         {"empty", "", {0}, {}},
-        {"6000 ASCII bytes", times(a, 6000), {6000}, {false}},
-        {"6001 ASCII bytes", times(a, 6001), {6000, 1}, {true, false}},
-        {"2000 Chinese characters, 6000 bytes of UTF-8", times("你", 2000), {4000}, {}},
-        {"2001 Chinese characters", times("你", 2001), {4000, 2}, {}},
-        {"a Chinese character across the limit", times(a, 5999) + "你", {5999, 2}, {}},
-        {"3000 Greek letters, 2 bytes of UTF-8 each, fit whole", times("α", 3000), {6000}, {}},
-        {"CR LF ends the piece exactly", times(a, 5998) + "\r\n" + times(b, 10), {6000, 10}, {false, false}},
-        {"CR LF across the limit stays whole", times(a, 5999) + "\r\n" + times(b, 10), {5999, 12}, {false, false}},
-        {"short lines: cut after the last CR LF that fits", times("hello\r\n", 2000), {5999, 5999, 2002}, {}},
-        {"20 000 bytes of Chinese, no sentence end", times("你", 10000), {4000, 4000, 4000, 4000, 4000}, {}},
-        {"20 000 bytes of Chinese sentences: cut after the last 。 that fits",
-         times("你你你你你你。", 1428) + "你你你你",
-         {3990, 3990, 3990, 3990, 3990, 50},
-         {true, true, true, true, true, false}},
-        {"a line that is all sentence ends", times("。", 3000), {4000, 2000}, {true, false}},
-        {"Latin sentences: cut after the space", times("Hello world. ", 600), {5993, 1807}, {true, false}},
-        {"a full stop without a space ends nothing", times("a.b", 2500), {6000, 1500}, {}},
-        {"a full stop at the limit, its space beyond", times(a, 5999) + ". " + times(b, 6000), {6000, 6000, 1}, {}},
+        // The character limit: ASCII, Greek (two bytes of UTF-8) and a mix, at it and past it.
+        {"1000 ASCII bytes", times(a, 1000), {1000}, {false}},
+        {"1001 ASCII bytes", times(a, 1001), {1000, 1}, {true, false}},
+        {"1000 Greek letters fit whole", times("α", 1000), {2000}, {}},
+        // Once cut, a double-byte character counts as the most UTF-8 it may take.
+        {"1001 Greek letters", times("α", 1001), {1666, 336}, {}},
+        {"1000 characters of mixed text fit whole", times("a你", 500), {1500}, {}},
+        {"1002 characters of mixed text", times("a你", 501), {1500, 3}, {}},
+        // The UTF-8 limit binds first for Chinese: 833 characters are 2499 bytes.
+        {"833 Chinese characters", times("你", 833), {1666}, {}},
+        {"834 Chinese characters", times("你", 834), {1666, 2}, {}},
+        {"999 ASCII bytes and a Chinese character: 1000 characters", times(a, 999) + "你", {1001}, {}},
+        {"a Chinese character past the character limit", times(a, 1000) + "你", {1000, 2}, {}},
+        {"a Chinese character across the UTF-8 limit", times("你", 833) + "a你", {1667, 2}, {}},
+        // Line ends: CR and LF count one each and are never parted.
+        {"CR LF ends the piece exactly", times(a, 998) + "\r\n" + times(b, 10), {1000, 10}, {false, false}},
+        {"CR LF across the limit stays whole", times(a, 999) + "\r\n" + times(b, 10), {999, 12}, {false, false}},
+        {"short lines: cut after the last CR LF that fits", times("hello\r\n", 500), {994, 994, 994, 518}, {}},
+        {"20 000 bytes of Chinese, no sentence end", times("你", 10000),
+         {1666, 1666, 1666, 1666, 1666, 1666, 1666, 1666, 1666, 1666, 1666, 1666, 8}, {}},
+        {"Chinese sentences: cut after the last 。 that fits",
+         times("你你你你你你。", 357) + "你你你你",
+         {1666, 1666, 1666, 8},
+         {true, true, true, false}},
+        {"a line that is all sentence ends", times("。", 1000), {1666, 334}, {true, false}},
+        {"Latin sentences: cut after the space", times("Hello world. ", 100), {988, 312}, {true, false}},
+        {"a full stop without a space ends nothing", times("a.b", 500), {1000, 500}, {}},
+        {"a full stop at the limit, its space beyond", times(a, 999) + ". " + times(b, 1000), {1000, 1000, 1}, {}},
         // Every trail byte here looks like "@", "\" or "A"; the odd start puts them at even offsets.
         {"double-byte characters with ASCII-looking trail bytes",
-         "a" + times("\x81\x40\x81\x5C\x81\x41", 834),
-         {3999, 1006},
+         "a" + times("\x81\x40\x81\x5C\x81\x41", 334),
+         {1667, 338},
          {}},
     };
     for (const auto& c : cases) {
@@ -72,6 +83,9 @@ TEST(PiecesTest, CutsWithinTheLimitWhereTheTextAllowsAndLosesNothing) {
         const std::vector<bool> starts = character_starts(c.text);
         for (const Piece& p : pieces) {
             EXPECT_LE(ansi_to_utf8(Text(p.text)).size(), piece_limit_utf8) << c.what;
+            EXPECT_LE(std::count(starts.begin() + rejoined.size(), starts.begin() + rejoined.size() + p.text.size(), true),
+                      piece_limit_characters)
+                << c.what;
             EXPECT_TRUE(starts[rejoined.size()]) << c.what << ": a piece starts inside a character";
             sizes.push_back(p.text.size());
             goes_on.push_back(p.line_goes_on);
@@ -175,9 +189,12 @@ TEST(PiecePolicyTest, RetryDelays) {
         // The rate limit: longer each time, then given up.
         {service, 54003, 1, 1000}, {service, 54003, 2, 2000}, {service, 54003, 3, 4000}, {service, 54003, 4, {}},
         // The service's own passing faults: once.
+        // Long queries too close together: 3 s, as the service asks, then longer.
+        {service, 54005, 1, 3000}, {service, 54005, 2, 6000}, {service, 54005, 3, 12000}, {service, 54005, 4, {}},
         {service, 52001, 1, 1000}, {service, 52001, 2, {}}, {service, 52002, 1, 1000}, {service, 52002, 2, {}},
         // Nothing that trying again would mend.
-        {service, 54001, 1, {}}, {service, 54004, 1, {}}, {service, 58000, 1, {}},
+        {service, 54001, 1, {}}, {service, 54004, 1, {}}, {service, 58000, 1, {}}, {service, 58002, 1, {}},
+        {service, 90107, 1, {}},
         {FailureKind::http_status, 503, 1, {}}, {FailureKind::timed_out, 0, 1, {}}, {FailureKind::cancelled, 0, 1, {}},
     };
     for (const auto& c : cases)
@@ -186,7 +203,7 @@ TEST(PiecePolicyTest, RetryDelays) {
 
 // A close during the wait for the rate limit ends the translation there: nothing more is sent.
 TEST(PiecePolicyTest, ACancelDuringAWaitEndsTheTranslation) {
-    const std::string line = times("a", 5000) + "\r\n";
+    const std::string line = times("a", 900) + "\r\n";
     Script script{{error_reply("54003"), ok_reply("A")}};
     script.cancel_after_each = true;
     const Translation t = script.run(Text(line + line));
@@ -195,7 +212,7 @@ TEST(PiecePolicyTest, ACancelDuringAWaitEndsTheTranslation) {
 }
 
 TEST(PiecePolicyTest, AFailedPieceFailsTheWholeAndNamesItself) {
-    const std::string line = times("a", 5000) + "\r\n";
+    const std::string line = times("a", 900) + "\r\n";
     Script script{{ok_reply("A"), error_reply("58001"), ok_reply("C")}};
     const Translation t = script.run(Text(line + line + line));
     EXPECT_FALSE(t.ok);

@@ -13,13 +13,19 @@ service sends them:
     {"error_code":"54000","error_msg":"PARAM_Q_TOO_LONG"}          q over 6000 bytes
 The service takes at most 6000 bytes of UTF-8 in q; what it answers past that
 is not documented, so the stand-in refuses with its parameter error 54000.
-With --rate it is an account of the standard kind, which takes one request a
-second: a request that comes within 1 s of the previous one is answered
+With --rate it takes one request a second: a request that comes within 1 s of
+the previous one is answered
     {"error_code":"54003","error_msg":"Invalid Access Limit"}
+With --tier standard it is an account of the free tier: q takes at most 1000
+characters (54000 past that), one request a second (54003), and a q over 1000
+bytes of UTF-8 within 3 s of the previous such q is answered
+    {"error_code":"54005","error_msg":"Long query request frequently"}
+In every mode a request line or header line over 8 KB is answered 414, as
+common web servers do, and logged as "refused: 414".
 
 Usage:
     standin.py [--host 127.0.0.1] [--port 0] [--appid ID] [--key KEY] [--account ID:KEY]...
-               [--log FILE] [--fault MODES] [--rate] [--port-file FILE [--detach]]
+               [--log FILE] [--fault MODES] [--rate | --tier standard] [--port-file FILE [--detach]]
     standin.py --stop FILE
 
 --account adds another account that the stand-in accepts beside --appid/--key.
@@ -106,7 +112,7 @@ DICTIONARY = {
 }
 
 STATUS_TEXT = {200: "OK", 400: "Bad Request", 404: "Not Found", 405: "Method Not Allowed",
-               500: "Internal Server Error"}
+               414: "URI Too Long", 500: "Internal Server Error"}
 
 FAULT_DEFAULTS = {"echo": None, "404": None, "500": None, "empty": None, "big": 2097152,
                   "zero": 4, "chunked": 64, "slow": 2000, "drip": 20, "drop": 0, "cut": 0, "stall": 0,
@@ -114,8 +120,13 @@ FAULT_DEFAULTS = {"echo": None, "404": None, "500": None, "empty": None, "big": 
                   "short": 0, "error": 54003}
 
 Q_LIMIT = 6000
+STANDARD_Q_CHARACTERS = 1000
+LONG_Q_BYTES = 1000
+LONG_Q_SECONDS = 3.0
+LINE_LIMIT = 8192
 RATE_SECONDS = 1.0
-ERROR_MESSAGES = {52001: "TIMEOUT", 52002: "SYSTEM ERROR", 54003: "Invalid Access Limit"}
+ERROR_MESSAGES = {52001: "TIMEOUT", 52002: "SYSTEM ERROR", 54003: "Invalid Access Limit",
+                  54005: "Long query request frequently"}
 
 
 def service_json(obj):
@@ -189,6 +200,9 @@ class Handler(socketserver.StreamRequestHandler):
         head = self.read_head()
         if not head:
             return
+        if any(len(line.rstrip(b"\r\n")) > LINE_LIMIT for line in head):
+            self.server.log(self.client_address, head, "", "414")
+            return self.send(414, b"<html><body>414 URI Too Long</body></html>", "text/html")
         request_line = head[0].decode("latin-1").rstrip("\r\n")
         parts = request_line.split(" ")
         target = parts[1] if len(parts) == 3 else ""
@@ -356,8 +370,10 @@ class Server(socketserver.ThreadingTCPServer):
         super().__init__((options.host, options.port), Handler)
         self.accounts = dict([(options.appid, options.key)] + [a.split(":", 1) for a in options.account])
         self.fault = options.fault
-        self.rate = options.rate
+        self.rate = options.rate or options.tier == "standard"
+        self.standard = options.tier == "standard"
         self.last_request = None
+        self.last_long = None
         self.rate_lock = threading.Lock()
         self.stall_seconds = options.stall_seconds
         self.endless_seconds = options.endless_seconds
@@ -367,14 +383,19 @@ class Server(socketserver.ThreadingTCPServer):
     def refusal(self, params):
         """(code, message) when the service would refuse the request for its length or its rate."""
         refused = None
-        if len(params.get("q", b"")) > Q_LIMIT:
+        q = params.get("q", b"")
+        if len(q) > Q_LIMIT or (self.standard and len(q.decode("utf-8", "replace")) > STANDARD_Q_CHARACTERS):
             refused = ("54000", "PARAM_Q_TOO_LONG")
-        if self.rate:
-            with self.rate_lock:
-                now = time.monotonic()
-                if self.last_request is not None and now - self.last_request < RATE_SECONDS:
+        with self.rate_lock:
+            now = time.monotonic()
+            if self.rate:
+                if not refused and self.last_request is not None and now - self.last_request < RATE_SECONDS:
                     refused = ("54003", "Invalid Access Limit")
                 self.last_request = now
+            if self.standard and len(q) > LONG_Q_BYTES:
+                if not refused and self.last_long is not None and now - self.last_long < LONG_Q_SECONDS:
+                    refused = ("54005", "Long query request frequently")
+                self.last_long = now
         return refused
 
     def log(self, peer, head, query, refused=None):
@@ -408,6 +429,8 @@ def main():
     parser.add_argument("--log", help="append the request log here instead of stdout")
     parser.add_argument("--fault", default="", help="fault modes for every request")
     parser.add_argument("--rate", action="store_true", help="one request a second, 54003 to any closer")
+    parser.add_argument("--tier", choices=["standard"],
+                        help="the free tier: 1000 characters, one request a second, 54005 to long queries within 3 s")
     parser.add_argument("--stall-seconds", type=float, default=30)
     parser.add_argument("--endless-seconds", type=float, default=120)
     parser.add_argument("--port-file", help="write 'PORT REFUSED_PORT PID' here once listening")
