@@ -1,6 +1,10 @@
 // Start-up: the one window, then the event loop until it is closed.
 #include <QApplication>
 #include <QFont>
+#include <clocale>
+#include <string_view>
+
+#include <langinfo.h>
 
 #include "ui/main_window_qt.h"
 #include "ui/window_icon_qt.h"
@@ -10,6 +14,9 @@ int main(int, char** argv) {
     // The program takes nothing from its command line, not even Qt's own options.
     int argc = 1;
     QApplication app(argc, argv);
+    // Xlib writes the legacy window titles in the locale's encoding: under a locale without UTF-8
+    // (LANG=C) the Chinese captions would be lost there. Qt has read the locale by now.
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
     // The GUI font is a Chinese face, as on a Chinese desktop: the captions then need no
     // fallback search through the system's fonts, which costs start-up time and memory.
     QFont font(QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
