@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Long texts and a busy account end to end: the real Linux program under openbox on Xvfb, against
-the stand-in service in rate mode (one request a second, 54003 to any closer; a q over 6000 bytes
-refused), which answers for api.fanyi.baidu.com inside a network namespace of its own (needs root).
+the stand-in service in rate mode (one request a second, 54003 to any closer), which answers for
+api.fanyi.baidu.com inside a network namespace of its own (needs root). The free-tier test
+(free_tier_test.py) uses its helpers too.
 
 Usage: tests/gui/long_text_test.py build/linux/quorvane [unittest options]
 """
@@ -16,21 +17,41 @@ sys.path.insert(0, HERE)
 import xsession  # noqa: E402
 from xsession import ProgramTests, wait_until  # noqa: E402
 
-STANDIN_LOG = None
-PIECE_LIMIT = 6000
+PIECE_LIMIT_CHARACTERS = 1000  # client/pieces.h
+PIECE_LIMIT_UTF8 = 2500
 
 
-def logged():
-    """Each request the stand-in has seen so far: (q as UTF-8 bytes, the code it was refused with or None)."""
-    entries = []
-    with open(STANDIN_LOG, encoding="utf-8", errors="replace") as log:
+class Logged:
+    """One request in the stand-in's log: q as UTF-8 bytes, the code it was refused with or None, and
+    the length of its longest line (the request line or a header line)."""
+
+    def __init__(self, q, longest_line):
+        self.q, self.refused, self.longest_line = q, None, longest_line
+
+
+def logged(path):
+    """Each request the stand-in has seen so far, in order."""
+    entries, longest = [], 0
+    with open(path, encoding="utf-8", errors="replace") as log:
         for line in log:
-            if line.startswith("query: "):
-                raw = dict(p.partition("=")[::2] for p in line[len("query: "):].strip().split("&"))
-                entries.append([urllib.parse.unquote_to_bytes(raw.get("q", "")), None])
+            line = line.rstrip("\n")
+            if line.startswith("--- "):
+                longest = 0
+            elif line.startswith("query: "):
+                raw = dict(p.partition("=")[::2] for p in line[len("query: "):].split("&"))
+                entries.append(Logged(urllib.parse.unquote_to_bytes(raw.get("q", "")), longest))
             elif line.startswith("refused: ") and entries:
-                entries[-1][1] = line[len("refused: "):].strip()
+                entries[-1].refused = line[len("refused: "):]
+            else:
+                longest = max(longest, len(line))
     return entries
+
+
+def within_the_limits(test, sent):
+    """No q over either limit of a piece."""
+    test.assertTrue(all(len(e.q) <= PIECE_LIMIT_UTF8 for e in sent), [len(e.q) for e in sent])
+    test.assertTrue(all(len(e.q.decode("utf-8")) <= PIECE_LIMIT_CHARACTERS for e in sent),
+                    [len(e.q.decode("utf-8")) for e in sent])
 
 
 def fifty_kilobytes():
@@ -52,17 +73,28 @@ def fifty_kilobytes():
     return "\n".join(lines), "\n".join(translated)
 
 
-class LongTextTests(ProgramTests, unittest.TestCase):
-    window_manager = True
+class Watching:
+    """Test-case mix-in: the program's controls, the requests since the test began, the button watched
+    through one translation. The script sets `standin_log`."""
+
+    standin_log = None
 
     def setUp(self):
         super().setUp()
         self.input, self.output, self.button = self.program.controls()
-        self.asked = len(logged())
+        self.asked = len(logged(self.standin_log))
+
+    def sent(self):
+        return logged(self.standin_log)[self.asked:]
 
     def caption(self):
         self.button.clear_cache()  # the name as it is now, not as last announced
         return self.button.get_name()
+
+    def paste_into_input(self, text):
+        self.program.click(self.input)
+        self.program.paste(text)
+        self.assertTrue(wait_until(lambda: len(self.program.text(self.input)) == len(text), timeout=10), "not pasted")
 
     def click_and_watch(self, timeout):
         """Clicks 翻译 and notes every caption the button shows until it is on again."""
@@ -77,22 +109,40 @@ class LongTextTests(ProgramTests, unittest.TestCase):
         captions.append(self.caption())
         return captions
 
+    def expect_notice_naming(self, code, timeout):
+        """Clicks 翻译 and waits for the failure notice, which names the service's error code (its
+        wording is the notice tests' matter)."""
+        self.program.click(self.button)
+        notice = wait_until(self.program.notice, timeout=timeout)
+        text = notice[1][0] if notice and notice[1] else ""
+        self.assertTrue(text.startswith("翻译失败：") and code in text, notice)
+
+    def expect_failure_handled(self, typed):
+        """After the notice is dismissed: the input is kept and the button is on again."""
+        self.display.key("Return")
+        self.assertTrue(wait_until(lambda: self.program.notice() is None))
+        self.assertEqual(self.program.text(self.input), typed)
+        self.assertEqual(self.caption(), "翻译")
+        self.assertTrue(self.program.enabled(self.button))
+
+
+class LongTextTests(Watching, ProgramTests, unittest.TestCase):
+    window_manager = True
+
     def test_fifty_kilobytes_come_back_whole_in_order_with_the_progress_shown(self):
         text, translation = fifty_kilobytes()
         self.assertGreater(len(text.encode("gb18030")), 48000)
-        self.program.click(self.input)
-        self.program.paste(text)
-        self.assertTrue(wait_until(lambda: len(self.program.text(self.input)) == len(text), timeout=10), "not pasted")
+        self.paste_into_input(text)
         started = time.monotonic()
         captions = self.click_and_watch(timeout=120)
         print(f"\n50 KB in rate mode: {time.monotonic() - started:.1f} s, captions {captions}", file=sys.stderr)
         self.assertEqual(self.program.text(self.output), text + "\n" + translation)
         self.assertEqual(self.program.text(self.input), "")
-        sent = logged()[self.asked:]
-        self.assertTrue(all(len(q) <= PIECE_LIMIT for q, _ in sent), [len(q) for q, _ in sent])
+        sent = self.sent()
+        within_the_limits(self, sent)
         # The second piece meets the limit at once; the stand-in would refuse any later one sent
         # within 1 s of the one before.
-        self.assertEqual([refused for _, refused in sent if refused], ["54003"])
+        self.assertEqual([e.refused for e in sent if e.refused], ["54003"])
         pieces = len(sent) - 1
         self.assertIn(f"2/{pieces}", captions)
         self.assertIn("等待", captions)
@@ -104,31 +154,22 @@ class LongTextTests(ProgramTests, unittest.TestCase):
             captions = self.click_and_watch(timeout=30)
             self.assertEqual(self.program.text(self.output), f"{word}\n{translated}")
             self.assertEqual(captions[-1], "翻译")
-        sent = logged()[self.asked:]
-        self.assertEqual([q for q, _ in sent][-2:], [b"world", b"world"])
-        self.assertEqual(sent[-2][1], "54003")
-        self.assertIsNone(sent[-1][1])
+        sent = self.sent()
+        self.assertEqual([e.q for e in sent][-2:], [b"world", b"world"])
+        self.assertEqual(sent[-2].refused, "54003")
+        self.assertIsNone(sent[-1].refused)
 
     def test_a_limit_that_never_ends_gives_the_notice_after_three_retries(self):
         self.display.run("xdotool", "type", "--delay", "20", "fault:error=54003 hello")
-        self.program.click(self.button)
-        notice = wait_until(self.program.notice, timeout=30)
-        self.assertTrue(notice, "no notice")
-        self.assertEqual(notice[1][:1], ["翻译失败：错误 54003 Invalid Access Limit（访问频率受限，请稍后再试）"])
-        self.assertEqual(len(logged()[self.asked:]), 4)
-        self.display.key("Return")
-        self.assertTrue(wait_until(lambda: self.program.notice() is None))
-        self.assertEqual(self.program.text(self.input), "fault:error=54003 hello")
-        self.assertEqual(self.caption(), "翻译")
-        self.assertTrue(self.program.enabled(self.button))
+        self.expect_notice_naming("54003", timeout=30)
+        self.assertEqual(len(self.sent()), 4)
+        self.expect_failure_handled("fault:error=54003 hello")
 
     def test_esc_during_a_long_translation_ends_the_program(self):
-        text, _ = fifty_kilobytes()
-        self.program.click(self.input)
-        self.program.paste(text)
-        self.assertTrue(wait_until(lambda: len(self.program.text(self.input)) == len(text), timeout=10), "not pasted")
+        self.paste_into_input(fifty_kilobytes()[0])
         self.program.click(self.button)
-        self.assertTrue(wait_until(lambda: self.caption() == "等待", timeout=30), "never waited")
+        # Refused for the rate: the program is in its pause before the piece goes again.
+        self.assertTrue(wait_until(lambda: any(e.refused for e in self.sent()), timeout=30), "never waited")
         took = self.program.end_with_escape(timeout=10)
         self.assertIsNotNone(took, "still running")
         print(f"\nEsc during a wait: ended after {took:.2f} s", file=sys.stderr)
@@ -136,7 +177,7 @@ class LongTextTests(ProgramTests, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    STANDIN_LOG = xsession.in_standin_namespace("--rate")
+    Watching.standin_log = xsession.in_standin_namespace("--rate")
     xsession.in_dbus_session()
     ProgramTests.program_path = os.path.abspath(sys.argv.pop(1))
     unittest.main()

@@ -1,0 +1,47 @@
+// quorvane.exe with a free-tier account: the stand-in (--tier standard) refuses a q over 1000
+// characters (54000), a request within 1 s of the one before (54003) and a q over 1000 bytes of
+// UTF-8 within 3 s of the previous such q (54005), and answers 414 to a line over 8 KB. It answers
+// for api.fanyi.baidu.com inside a network namespace; QUORVANE_STANDIN_LOG names its request log.
+#include "client/pieces.h"
+#include "tests/long_text_win32.h"
+
+#include <cstdio>
+
+namespace {
+
+using FreeTierWin32Test = LongTextWin32Test;
+
+TEST_F(FreeTierWin32Test, TwelveKilobytesComeBackWholeInOrderWithinTheLimits) {
+    const Document d = twelve_kilobytes();
+    put_into_input(d.text);
+    const DWORD started = GetTickCount();
+    const std::vector<std::string> captions = click_and_watch(120000);
+    std::fprintf(stderr, "12 KB on the free tier: %.1f s\n", (GetTickCount() - started) / 1000.0);
+    const std::string want = d.text + "\r\n" + d.translation;
+    EXPECT_TRUE(whole_text_of(output_) == want) << where_they_differ(whole_text_of(output_), want);
+    EXPECT_EQ(text_of(input_), "");
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.back(), "翻译");
+
+    int long_query_refusals = 0;
+    for (const Logged& l : sent()) {
+        EXPECT_LE(utf8_characters(l.q), piece_limit_characters);
+        EXPECT_LE(l.q.size(), piece_limit_utf8);
+        EXPECT_LE(l.longest_line, 8192u);
+        EXPECT_TRUE(l.refused == "" || l.refused == "54003" || l.refused == "54005") << l.refused;
+        long_query_refusals += l.refused == "54005";
+    }
+    // Back to back, the second piece meets the limit; from then on the pieces keep 3 s apart, and
+    // the stand-in would refuse any that came sooner.
+    EXPECT_EQ(long_query_refusals, 1);
+}
+
+TEST_F(FreeTierWin32Test, LongQueriesTooCloseThatNeverEndGiveTheNoticeAfterFourRequests) {
+    put_into_input("fault:error=54005 hello");
+    // Tried again after 3, 6 and 12 s.
+    expect_notice_naming(notice_after_click(40000), "54005");
+    EXPECT_EQ(sent().size(), 4u);
+    expect_failure_handled("fault:error=54005 hello");
+}
+
+}  // namespace
