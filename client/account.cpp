@@ -66,13 +66,14 @@ bool key_like(const Text& s) {
 
 Account invalid(std::initializer_list<std::string_view> what) {
     Account bad;
-    bad.fault = text_concat({"账户设置无效：", text_concat(what)});
+    bad.fault = text_concat(what);
     return bad;
 }
 
 // How the user knows the two values: by file and key, or by environment variable.
 struct ValueNames {
     Text missing_app_id, missing_key, app_id, key;
+    Text key_rule = " 应为 1 到 64 个字母、数字或下划线";
 };
 
 // The values' faults, named as the user knows them; the key's value is never repeated.
@@ -80,7 +81,7 @@ Account checked(AccountValues values, const ValueNames& names) {
     if (values.app_id.empty()) return invalid({names.missing_app_id});
     if (values.secret_key.empty()) return invalid({names.missing_key});
     if (!all_digits(values.app_id)) return invalid({names.app_id, " 应为数字"});
-    if (!key_like(values.secret_key)) return invalid({names.key, " 应为 1 到 64 个字母、数字或下划线"});
+    if (!key_like(values.secret_key)) return invalid({names.key, names.key_rule});
     return {std::move(values.app_id), std::move(values.secret_key), {}, {}};
 }
 
@@ -111,7 +112,11 @@ FoundFile first_existing(const std::vector<AccountFile>& files) {
 
 }  // namespace
 
-Account builtin_account() { return {QUORVANE_APP_ID, QUORVANE_SECRET_KEY, {}, {}}; }
+Account builtin_account() {
+    Account account{QUORVANE_APP_ID, QUORVANE_SECRET_KEY, {}, {}};
+    if (account.app_id.empty() || account.secret_key.empty()) account.origin.kind = AccountOrigin::Kind::none;
+    return account;
+}
 
 Account read_account() {
     if (environment_set()) {
@@ -122,16 +127,7 @@ Account read_account() {
     }
     const std::vector<AccountFile> files = account_files();
     const FoundFile found = first_existing(files);
-    if (!found.file) {
-        std::string places;
-        for (const AccountFile& file : files) {
-            if (!places.empty()) places += " 或 ";
-            places += file.shown.view();
-        }
-        Account account = builtin_account();
-        account.origin.where = Text(std::move(places));
-        return account;
-    }
+    if (!found.file) return builtin_account();
     const Text& file = found.file->shown;
     if (found.read == FileRead::unreadable) {
         Account account = invalid({"无法读取 ", file});
@@ -149,11 +145,60 @@ Account account_from_ini(std::string_view contents, const Text& file) {
     return account;
 }
 
-Text account_origin_hint(const AccountOrigin& origin) {
-    switch (origin.kind) {
-    case AccountOrigin::Kind::environment: return "账户读自环境变量 QUORVANE_APP_ID 和 QUORVANE_SECRET_KEY";
-    case AccountOrigin::Kind::file: return text_concat({"账户读自 ", origin.where});
-    case AccountOrigin::Kind::builtin: break;
+Text account_values_fault(const Text& app_id, const Text& key) {
+    return checked({app_id, key}, {"请填写 APP ID", "请填写密钥", "APP ID", "密钥", "应为 1 到 64 个字母、数字或下划线"})
+        .fault;
+}
+
+std::string ini_with_account(std::string_view contents, std::string_view app_id, std::string_view key) {
+    const bool bom = contents.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom) contents.remove_prefix(3);
+    // Notepad's line ends stay Notepad's.
+    const std::string_view eol = contents.find("\r\n") != std::string_view::npos || contents.empty() ? "\r\n" : "\n";
+    std::string out = bom ? "\xEF\xBB\xBF" : "";
+    bool in_account = false, seen_account = false, app_id_written = false, key_written = false;
+    auto finish_section = [&] {
+        if (!app_id_written) out += std::string("appid = ") + std::string(app_id) + std::string(eol);
+        if (!key_written) out += std::string("key = ") + std::string(key) + std::string(eol);
+        app_id_written = key_written = true;
+    };
+    while (!contents.empty()) {
+        const std::size_t end = contents.find('\n');
+        std::string_view raw = contents.substr(0, end == std::string_view::npos ? contents.size() : end + 1);
+        contents.remove_prefix(raw.size());
+        const std::string_view line = trim(raw.substr(0, raw.find('\n')));
+        if (!line.empty() && line.front() == '[') {
+            if (in_account) finish_section();
+            const std::size_t close = line.find(']');
+            in_account = close != std::string_view::npos && same_word(trim(line.substr(1, close - 1)), "account");
+            seen_account |= in_account;
+        } else if (in_account && !line.empty() && line.front() != ';' && line.front() != '#') {
+            const std::string_view name = trim(line.substr(0, line.find('=')));
+            if (line.find('=') != std::string_view::npos && (same_word(name, "appid") || same_word(name, "key"))) {
+                bool& written = same_word(name, "appid") ? app_id_written : key_written;
+                // The first counts when read: it takes the new value, and any repeat goes.
+                if (!written) out += std::string(name) + " = " + std::string(same_word(name, "appid") ? app_id : key) +
+                                     std::string(eol);
+                written = true;
+                continue;
+            }
+        }
+        out += raw;
+        if (raw.back() != '\n') out += eol;  // a last line without its end
     }
-    return text_concat({"正在使用内置账户，请把自己的账户写入 ", origin.where});
+    if (in_account) finish_section();
+    if (!seen_account) out += std::string("[account]") + std::string(eol), finish_section();
+    return out;
+}
+
+Text save_account(const Text& app_id, const Text& key) {
+    if (Text fault = account_values_fault(app_id, key); !fault.empty()) return fault;
+    const std::vector<AccountFile> files = account_files();
+    if (files.empty()) return "找不到保存账户的位置（没有用户文件夹）";
+    const FoundFile found = first_existing(files);
+    const AccountFile& file = found.file ? *found.file : files.back();
+    if (found.read == FileRead::unreadable) return text_concat({"无法读取 ", file.shown});
+    if (!write_small_file(file.path, ini_with_account(found.contents, app_id.view(), key.view())))
+        return text_concat({"无法写入 ", file.shown});
+    return {};
 }

@@ -1,6 +1,6 @@
 // The service account of this run: the environment, then the account file(s) of this machine,
-// then the built-in default. Read afresh for each translation, so an edited file counts at once
-// and start-up never waits on it.
+// then the built-in default (none in release builds). Read afresh for each translation, so an
+// edited file counts at once and start-up never waits on it; saved by the account dialog.
 #pragma once
 
 #include <string>
@@ -10,8 +10,9 @@
 
 // Where an account was read from, so that a hint names the very place.
 struct AccountOrigin {
-    enum class Kind { environment, file, builtin } kind = Kind::builtin;
-    Text where;  // the file; for the built-in account, the files one could be written to
+    // none: no environment pair, no account file, and no built-in account.
+    enum class Kind { environment, file, builtin, none } kind = Kind::builtin;
+    Text where;  // the file, as the user reads its name
 };
 
 struct Account {
@@ -29,9 +30,16 @@ Account read_account();
 // The account an account file's contents give, its faults naming `file`.
 Account account_from_ini(std::string_view contents, const Text& file);
 
-// For the service's "unauthorised" and "bad sign" answers: where the account was read from, or
-// where to put one.
-Text account_origin_hint(const AccountOrigin& origin);
+// The reader's checks on values typed in: what is wrong with them, empty when nothing is.
+Text account_values_fault(const Text& app_id, const Text& key);
+
+// Writes the account into the file the program reads first: the existing account file, else the
+// per-user one, its folder made when missing, its other lines kept. Empty when saved, else what
+// went wrong, naming the file.
+Text save_account(const Text& app_id, const Text& key);
+
+// An account file's contents with [account] appid and key set to these, every other line kept.
+std::string ini_with_account(std::string_view contents, std::string_view app_id, std::string_view key);
 
 // The platform part (account_posix.cpp, account_win32.cpp).
 struct AccountFile {
@@ -44,6 +52,9 @@ std::vector<AccountFile> account_files();
 enum class FileRead { absent, unreadable, read };
 // Up to `limit` bytes; a larger file is unreadable.
 FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents);
+
+// Writes the whole file anew (never half of it), making its folder first; false when it cannot.
+bool write_small_file(const std::string& path, std::string_view contents);
 
 // The variable's value, empty when it is unset.
 Text environment_variable(const char* name);

@@ -42,3 +42,37 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
 }
 
 Text environment_variable(const char* name) { return Text(std::getenv(name)); }
+
+namespace {
+
+// Every folder on the way, as the user alone may read them: the file holds a key.
+bool make_folders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) return true;
+    }
+}
+
+}  // namespace
+
+bool write_small_file(const std::string& path, std::string_view contents) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || !make_folders(path.substr(0, slash))) return false;
+    // Written beside it and renamed over it: a failure midway leaves the old file whole.
+    const std::string temporary = path + ".new";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool written = done == contents.size() && fsync(fd) == 0;
+    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}

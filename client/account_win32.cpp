@@ -96,3 +96,28 @@ Text environment_variable(const char* name) {
     const std::wstring value = wide_environment(reinterpret_cast<const wchar_t*>(wide_name.c_str()));
     return utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(value.data()), value.size()));
 }
+
+bool write_small_file(const std::string& path, std::string_view contents) {
+    const std::wstring wide = utf8_to_wide(path);
+    // Every folder on the way; past the drive or share, one that exists already is no fault.
+    for (std::size_t slash = wide.find_first_of(L"\\/", 3); slash != std::wstring::npos;
+         slash = wide.find_first_of(L"\\/", slash + 1)) {
+        if (!CreateDirectoryW(wide.substr(0, slash).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS &&
+            GetLastError() != ERROR_ACCESS_DENIED)
+            return false;
+    }
+    // Written beside it and moved over it: a failure midway leaves the old file whole.
+    const std::wstring temporary = wide + L".new";
+    const HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
+                    written == contents.size() && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!ok || !MoveFileExW(temporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}

@@ -2,53 +2,77 @@
 
 namespace {
 
-// What the user can do about the service's common error codes.
-Text service_hint(const Failure& f) {
-    static const struct {
-        int code;
-        const char* hint;
-    } hints[] = {
-        {52001, "请求超时，请重试"},
-        {52002, "翻译服务系统错误，请重试"},
-        {52003, "未授权用户，请检查 appid 是否正确"},
-        {54000, "必填参数为空"},
-        {54001, "签名错误，请检查密钥"},
-        {54003, "访问频率受限，请稍后再试"},
-        {54004, "账户余额不足"},
-        {54005, "长文本请求过于频繁，请稍后再试"},
-        {58000, "客户端 IP 不在许可范围内"},
-        {58001, "不支持该语言方向"},
-        {58002, "翻译服务已关闭"},
-    };
-    for (const auto& h : hints) {
-        if (f.code != h.code) continue;
-        // A wrong appid or key: say where the account that was used comes from.
-        if (f.code == 52003 || f.code == 54001) return text_concat({h.hint, "；", account_origin_hint(f.account)});
-        return h.hint;
+// What happened and what to do, each a sentence of its own.
+struct Words {
+    Text happened, to_do;
+};
+
+// Where the account that was used came from, as the next step names it.
+Text fix_account(const Failure& f, std::string_view value, std::string_view command) {
+    switch (f.account.kind) {
+    case AccountOrigin::Kind::environment:
+        return text_concat({"请检查环境变量 ", value == "APP ID" ? "QUORVANE_APP_ID" : "QUORVANE_SECRET_KEY",
+                            " 是否与管理控制台中的一致"});
+    case AccountOrigin::Kind::file:
+        return text_concat({"请在", command, "中填写与管理控制台一致的", value == "APP ID" ? " APP ID" : "密钥", "，或改正 ",
+                            f.account.where});
+    case AccountOrigin::Kind::builtin:
+    case AccountOrigin::Kind::none: break;
     }
-    return {};
+    return text_concat({"请在", command, "中填写您自己的 APP ID 和密钥"});
 }
 
-Text what_happened(const Failure& f) {
-    switch (f.kind) {
-    case FailureKind::cannot_connect: return "无法连接到翻译服务，请检查网络";
-    case FailureKind::timed_out: return "翻译服务在规定时间内没有应答";
-    case FailureKind::dropped: return "接收译文时连接中断";
-    case FailureKind::redirected:
-        return text_concat({"网络可能需要先登录，或服务地址已改变（HTTP ", to_text(f.code), "）"});
-    case FailureKind::http_status: return text_concat({"翻译服务返回 HTTP 状态 ", to_text(f.code)});
-    case FailureKind::service: {
-        const Text hint = service_hint(f);
-        return text_concat({"错误 ", to_text(f.code), " ", f.detail, hint.empty() ? "" : "（", hint,
-                            hint.empty() ? "" : "）"});
+Words service_words(const Failure& f, std::string_view command) {
+    switch (f.code) {
+    case 52001: return {"翻译服务处理超时", "请稍后再试"};
+    case 52002: return {"翻译服务内部出错", "请稍后再试"};
+    case 52003: return {"翻译服务不认识这个 APP ID", fix_account(f, "APP ID", command)};
+    case 54000: return {"翻译服务认为请求缺少内容或文字过长", "请检查要翻译的文字后再试"};
+    case 54001: return {"签名不对，密钥与 APP ID 不匹配", fix_account(f, "密钥", command)};
+    case 54003:
+        return {"请求过于频繁，程序已等候并重试三次", "请稍等片刻再试；经常如此时，可考虑升级服务版本"};
+    case 54004:
+        return {"免费额度已用完或账户余额不足", "请登录百度翻译开放平台的管理控制台，查看用量和余额"};
+    case 54005: return {"较长的文字发送过于频繁，程序已等候并重试三次", "请稍等几秒再试"};
+    case 58000:
+        return {"翻译服务不接受本机的 IP 地址", "请在管理控制台的应用信息中清空“服务器地址”一栏后再试"};
+    case 58001: return {"翻译服务不支持这个语言方向", "请换一段文字再试"};
+    case 58002:
+        return {"您的账号尚未开通或已停用通用文本翻译", "请在管理控制台中开通“通用文本翻译”后再试"};
+    case 90107: return {"您的账号认证未通过或尚未生效", "请在管理控制台中查看认证状态"};
+    default: return {"翻译服务返回了错误", "请稍后再试"};
     }
-    case FailureKind::too_large: return "译文答复过大";
-    case FailureKind::incomplete: return "译文答复不完整";
-    case FailureKind::no_translation: return "翻译服务的答复中没有译文";
-    case FailureKind::account: return f.detail;
-    case FailureKind::signing: return text_concat({"无法计算签名：", f.detail});
-    case FailureKind::missing_library: return text_concat({"无法打开系统库 ", f.detail});
-    case FailureKind::cancelled: return "翻译已取消";
+}
+
+Words words(const Failure& f, std::string_view command) {
+    switch (f.kind) {
+    case FailureKind::cannot_connect: return {"无法连接到翻译服务", "请检查网络连接后再试"};
+    case FailureKind::timed_out: return {"翻译服务在规定时间内没有应答", "请稍后再试"};
+    case FailureKind::dropped: return {"接收译文时连接中断", "请稍后再试"};
+    case FailureKind::redirected:
+        return {text_concat({"网络把请求转到了别处（HTTP ", to_text(f.code), "）"}),
+                "公共场所的网络常要求先在浏览器中登录，登录后请再试"};
+    case FailureKind::http_status:
+        if (f.code >= 500)
+            return {text_concat({"翻译服务暂时出了问题（HTTP ", to_text(f.code), "）"}), "请稍后再试"};
+        return {text_concat({"翻译服务拒绝了请求（HTTP ", to_text(f.code), "）"}),
+                "请稍后再试；一直如此时，网络可能在拦截或改动请求"};
+    case FailureKind::service: {
+        Words w = service_words(f, command);
+        w.happened = text_concat({w.happened, "（错误码 ", to_text(f.code), "）"});
+        return w;
+    }
+    case FailureKind::too_large: return {"翻译服务的答复大得不像译文", "网络可能在改动答复，请换一个网络再试"};
+    case FailureKind::incomplete: return {"翻译服务的答复不完整", "网络可能中断或在改动答复，请稍后再试"};
+    case FailureKind::no_translation: return {"翻译服务的答复中没有译文", "请稍后再试"};
+    case FailureKind::account:
+        return {text_concat({"翻译账户设置有误：", f.detail}),
+                text_concat({"请在", command, "中重新填写 APP ID 和密钥"})};
+    case FailureKind::signing:
+        return {text_concat({"无法计算请求的签名：", f.detail}), "请重新启动电脑后再试，仍然如此时请重新安装程序"};
+    case FailureKind::missing_library:
+        return {text_concat({"无法打开系统库 ", f.detail}), "请安装这个系统库后再试"};
+    case FailureKind::cancelled: return {"翻译已取消", ""};
     }
     return {};
 }
@@ -79,7 +103,12 @@ std::uint32_t spacing_after(const Failure& failure) {
     return 0;
 }
 
-Text failure_text(const Failure& f) {
-    if (f.pieces <= 1) return what_happened(f);
-    return text_concat({what_happened(f), "（第 ", to_text(f.piece), "/", to_text(f.pieces), " 段）"});
+Text failure_what(const Failure& f) { return text_concat({words(f, {}).happened, "。"}); }
+
+Text failure_text(const Failure& f, std::string_view account_command) {
+    const Words w = words(f, account_command);
+    const Text piece = f.pieces > 1 ? text_concat({"长文共 ", to_text(f.pieces), " 段，第 ", to_text(f.piece),
+                                                   " 段未能译出："})
+                                    : Text();
+    return text_concat({piece, w.happened, "。", w.to_do, w.to_do.empty() ? "" : "。"});
 }

@@ -39,5 +39,9 @@ std::optional<std::uint32_t> retry_delay(const Failure& failure, int attempt);
 // After a failure of this kind, how far apart the pieces that follow go; 0 when it asks for nothing.
 std::uint32_t spacing_after(const Failure& failure);
 
-// What the user reads.
-Text failure_text(const Failure& failure);
+// What happened, alone, as a sentence.
+Text failure_what(const Failure& failure);
+
+// What the user reads: what happened, then what to do. `account_command` is where the account
+// dialog's menu item is, as the next step names it.
+Text failure_text(const Failure& failure, std::string_view account_command = "“翻译账户…”");

@@ -8,7 +8,11 @@
 #include "client/translate_pieces.h"
 
 Translation translate_text(const Text& source, const CancelToken& token, const ProgressReport& report) {
-    const Account account = read_account();
+    return translate_text(source, read_account(), token, report);
+}
+
+Translation translate_text(const Text& source, const Account& account, const CancelToken& token,
+                           const ProgressReport& report) {
     if (!account.fault.empty()) return failed(FailureKind::account, 0, account.fault);
     // Every sending, a resent piece too, has a salt and a sign of its own.
     auto send_piece = [&](const Text& piece) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "client/account.h"
 #include "client/cancel.h"
 #include "client/reply.h"
 #include "text/text.h"
@@ -19,5 +20,9 @@ using ProgressReport = std::function<void(const Progress&)>;
 // its end on the calling thread (a worker); a cancel of `token` ends it promptly, failed as
 // cancelled. `report` hears of each piece sent and each wait, when there are several pieces or a
 // wait, on the calling thread.
+Translation translate_text(const Text& source, const Account& account, const CancelToken& token,
+                           const ProgressReport& report);
+
+// The same with the account in force now.
 Translation translate_text(const Text& source, const CancelToken& token = CancelToken::never(),
                            const ProgressReport& report = {});

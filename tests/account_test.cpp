@@ -31,6 +31,11 @@ void write_file(const std::string& path, std::string_view contents) {
     std::ofstream(path, std::ios::binary) << contents;
 }
 
+std::string read_file(const std::string& path) {
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::string read_log() {
     std::ifstream in("standin.log", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -147,7 +152,8 @@ TEST_F(AccountTest, ABadAccountFailsTheTranslationNamingTheFaultNeverTheKey) {
         write_file(file, c.contents);
         Translation t = translate_text("hello");
         EXPECT_FALSE(t.ok);
-        EXPECT_EQ(t.reason(), Text("账户设置无效：" + c.fault));
+        EXPECT_EQ(t.failure.kind, FailureKind::account);
+        EXPECT_EQ(t.failure.detail, Text(c.fault));
         EXPECT_EQ(t.reason().view().find("Second"), std::string_view::npos);
     }
 }
@@ -155,39 +161,70 @@ TEST_F(AccountTest, ABadAccountFailsTheTranslationNamingTheFaultNeverTheKey) {
 TEST_F(AccountTest, AFileThatCannotBeReadIsNamedAndNotPassedOver) {
     // A folder where the file belongs, and a file far too big for an account.
     fs::create_directories(per_user().path);
-    EXPECT_EQ(read_account().fault, Text("账户设置无效：无法读取 " + per_user().path));
+    EXPECT_EQ(read_account().fault, Text("无法读取 " + per_user().path));
     fs::remove(per_user().path);
     write_file(per_user().path, "[account]\nappid=20240001\nkey=Second_Key_2\n" + std::string(100000, ';'));
-    EXPECT_EQ(read_account().fault, Text("账户设置无效：无法读取 " + per_user().path));
+    EXPECT_EQ(read_account().fault, Text("无法读取 " + per_user().path));
 }
 
-TEST_F(AccountTest, UnauthorisedAndBadSignAnswersSayWhereTheAccountComesFrom) {
-    std::string every_place;
-    for (const AccountFile& f : files_) every_place += (every_place.empty() ? "" : " 或 ") + f.path;
+TEST_F(AccountTest, TheAccountCarriesWhereItCameFrom) {
     struct Case {
-        std::string environment_id, per_user_file, hint;
+        std::string environment_id, per_user_file;
+        AccountOrigin::Kind kind;
+        std::string where;
     } cases[] = {
-        {"", "", "正在使用内置账户，请把自己的账户写入 " + every_place},
-        {"", "[account]\nappid=99999999\nkey=unknown\n", "账户读自 " + per_user().path},
-        {"99999999", "", "账户读自环境变量 QUORVANE_APP_ID 和 QUORVANE_SECRET_KEY"},
+        {"", "", AccountOrigin::Kind::builtin, ""},
+        {"", "[account]\nappid=99999999\nkey=unknown\n", AccountOrigin::Kind::file, per_user().path},
+        {"99999999", "", AccountOrigin::Kind::environment, ""},
     };
     for (const auto& c : cases) {
         set_environment("QUORVANE_APP_ID", c.environment_id);
         set_environment("QUORVANE_SECRET_KEY", c.environment_id.empty() ? "" : "unknown");
         fs::remove(per_user().path);
         if (!c.per_user_file.empty()) write_file(per_user().path, c.per_user_file);
-        for (const char* code : {"52003", "54001"}) {
-            const std::string body = std::string(R"({"error_code":")") + code + R"(","error_msg":"m"})";
-            Translation t = translation_from_reply({Text(body), HttpOutcome::completed, 200});
-            t.failure.account = read_account().origin;
-            const Text reason = t.reason();
-            EXPECT_NE(reason.view().find("；" + c.hint + "）"), std::string_view::npos) << reason.str();
-        }
+        const Account account = read_account();
+        EXPECT_EQ(account.origin.kind, c.kind) << c.per_user_file;
+        EXPECT_EQ(account.origin.where, Text(c.where));
     }
-    // And a request signed with an account the service does not know is answered so.
-    EXPECT_EQ(appid_accepted_for("unknown account"),
-              "failed: 错误 52003 UNAUTHORIZED USER（未授权用户，请检查 appid 是否正确；"
-              "账户读自环境变量 QUORVANE_APP_ID 和 QUORVANE_SECRET_KEY）");
+    // And a request signed with an account the service does not know is answered so, the next step
+    // naming where that account came from.
+    const std::string refused = appid_accepted_for("unknown account");
+    EXPECT_EQ(refused.rfind("failed: 翻译服务不认识这个 APP ID（错误码 52003）。", 0), 0u) << refused;
+    EXPECT_NE(refused.find("QUORVANE_APP_ID"), std::string::npos) << refused;
+}
+
+// The dialog's file: the one read first, else the per-user one, made with its folder; the other
+// lines of an existing file kept, Notepad's BOM and CR LF too.
+TEST_F(AccountTest, SavingWritesTheFileReadFirstAndKeepsItsOtherLines) {
+    set_environment("QUORVANE_APP_ID", "");
+    set_environment("QUORVANE_SECRET_KEY", "");
+    fs::remove_all(fs::path(per_user().path).parent_path());
+    EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());
+    EXPECT_EQ(read_file(per_user().path), "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n");
+    EXPECT_EQ(read_account().origin.kind, AccountOrigin::Kind::file);
+    EXPECT_EQ(appid_accepted_for("saved account"), "20240001");
+
+    write_file(first().path, "\xEF\xBB\xBF; mine\r\n[account]\r\nkey = old\r\nappid=1\r\nappid=2\r\n[other]\r\nx=1");
+    EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());
+    EXPECT_EQ(read_file(first().path),
+              "\xEF\xBB\xBF; mine\r\n[account]\r\nkey = Second_Key_2\r\nappid = 20240001\r\n[other]\r\nx=1\r\n");
+
+    // Values the reader would refuse are never written.
+    EXPECT_EQ(save_account("2024 0001", "k"), Text("APP ID 应为数字"));
+    EXPECT_EQ(save_account("1", ""), Text("请填写密钥"));
+    EXPECT_EQ(save_account("1", "a-b"), Text("密钥应为 1 到 64 个字母、数字或下划线"));
+}
+
+TEST(AccountIniTest, TheAccountSectionGetsTheValues) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"", "[account]\r\nappid = 7\r\nkey = k\r\n"},
+        {"[x]\na=1\n", "[x]\na=1\n[account]\nappid = 7\nkey = k\n"},
+        {"[Account]\nappid=1\n# note\n", "[Account]\nappid = 7\n# note\nkey = k\n"},
+        {"[account]\nkey=1\n[x]\n", "[account]\nkey = k\nappid = 7\n[x]\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ini_with_account(c.in, "7", "k"), c.out) << c.in;
 }
 
 }  // namespace

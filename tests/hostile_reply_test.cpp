@@ -46,16 +46,16 @@ protected:
 };
 
 TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
-    const Text too_large = "译文答复过大", timed_out = "翻译服务在规定时间内没有应答";
+    constexpr FailureKind too_large = FailureKind::too_large, timed_out = FailureKind::timed_out;
     struct Case {
         std::string modes;
-        std::vector<Text> reasons;  // the one each build gives
+        std::vector<FailureKind> kinds;  // the one each build gives
     } cases[] = {
         {"endless", {too_large}},
         {"endless,chunked", {too_large}},
         {"trickle=400", {timed_out}},
-        {"redirect", {"网络可能需要先登录，或服务地址已改变（HTTP 302）"}},
-        {"loop", {"网络可能需要先登录，或服务地址已改变（HTTP 302）"}},
+        {"redirect", {FailureKind::redirected}},
+        {"loop", {FailureKind::redirected}},
         {"big=1048577", {too_large}},
         // libcurl caps the header lines too; WinInet gathers them unseen until the deadline. Last,
         // since under Wine the abandoned call goes on gathering.
@@ -67,14 +67,14 @@ TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
         Translation t = translation_from_reply(fetch(fault_url(c.modes)));
         EXPECT_FALSE(t.ok) << c.modes;
         EXPECT_EQ(t.text, Text()) << c.modes;
-        EXPECT_TRUE(std::find(c.reasons.begin(), c.reasons.end(), t.reason()) != c.reasons.end())
+        EXPECT_TRUE(std::find(c.kinds.begin(), c.kinds.end(), t.failure.kind) != c.kinds.end())
             << c.modes << ": " << t.reason().str();
         // Nothing followed elsewhere, not even back to the same place.
         EXPECT_EQ(requests_for(c.modes) - asked, 1) << c.modes;
         // The cap plus the runtime's own: never the stream. (Wine's WinInet stores header lines
         // that never end for as long as they come, closed handles or not; nothing outside it
         // can stop that.)
-        if (c.modes != "headerflood" || t.reason() != timed_out) {
+        if (c.modes != "headerflood" || t.failure.kind != timed_out) {
             EXPECT_LT(resident_kib() - before, 30 * 1024 + 1024) << c.modes;
         }
     }
@@ -87,7 +87,7 @@ TEST_F(HostileReplyTest, AReplyCutByItsLengthIsNeverAShorterTranslation) {
     if (t.ok) {
         EXPECT_EQ(t.text, Text("你好\r\n世界"));
     } else {
-        EXPECT_EQ(t.reason(), Text("译文答复不完整"));
+        EXPECT_EQ(t.failure.kind, FailureKind::incomplete);
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(LongTextTest, ALimitThatNeverEndsGivesTheNoticeAfterThreeRetries) {
     std::vector<Progress> told;
     const Translation t = translate("fault:error=54003 hello", &told);
     EXPECT_FALSE(t.ok);
-    EXPECT_EQ(t.reason(), Text("错误 54003 Invalid Access Limit（访问频率受限，请稍后再试）"));
+    EXPECT_EQ(t.failure.code, 54003);
     EXPECT_EQ(logged().size(), 4u);
     int waits = 0;
     for (const Progress& p : told) waits += p.waiting;

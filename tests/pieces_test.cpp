@@ -217,7 +217,9 @@ TEST(PiecePolicyTest, AFailedPieceFailsTheWholeAndNamesItself) {
     const Translation t = script.run(Text(line + line + line));
     EXPECT_FALSE(t.ok);
     EXPECT_EQ(t.text, Text());
-    EXPECT_EQ(t.reason(), Text("错误 58001 m（不支持该语言方向）（第 2/3 段）"));
+    EXPECT_EQ(t.failure.code, 58001);
+    EXPECT_EQ(t.failure.piece, 2);
+    EXPECT_EQ(t.failure.pieces, 3);
     EXPECT_EQ(script.sent.size(), 2u);
     ASSERT_EQ(script.told.size(), 2u);
     EXPECT_EQ(script.told[1].at, 2);

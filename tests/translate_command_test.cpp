@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/translate.h"
+#include "ui/account_dialog.h"
 #include "ui/handlers.h"
 #include "ui/notice.h"
 #include "ui/worker.h"
@@ -53,25 +54,32 @@ private:
     bool closed_ = false;
 };
 
-// What translate_text and timed_message_box do in the current test.
+// What translate_text, the notices, the account and its dialog do in the current test.
 std::function<Translation(const Text&)> translation;
 std::vector<Progress> progress;  // told to the caller before the translation comes back
 std::vector<Text> sent;
-std::vector<Text> notices;
+std::vector<Text> sent_with;   // the app id each was sent with
+std::vector<Text> notices;          // reminders
+std::vector<Text> failure_notices;  // failures
+Account account;                    // what read_account gives
+std::vector<AccountEntry> dialogs;  // each dialog opened, as it opened
+std::function<bool(const AccountEntry&)> dialog_answer;  // true: 保存
 std::deque<std::function<void(const CancelToken&)>> workers;  // started, not yet run
 std::deque<std::function<void()>> posted;                     // posted, not yet run
 
-// The worker, then what it posted, as the window's loop would run it.
+// The worker, then what it posted, as the window's loop would run it, until nothing is left.
 void run_workers_and_posts() {
-    while (!workers.empty()) {
-        auto work = std::move(workers.front());
-        workers.pop_front();
-        work(CancelToken::never());
-    }
-    while (!posted.empty()) {
-        auto call = std::move(posted.front());
-        posted.pop_front();
-        call();
+    while (!workers.empty() || !posted.empty()) {
+        while (!workers.empty()) {
+            auto work = std::move(workers.front());
+            workers.pop_front();
+            work(CancelToken::never());
+        }
+        while (!posted.empty()) {
+            auto call = std::move(posted.front());
+            posted.pop_front();
+            call();
+        }
     }
 }
 
@@ -85,8 +93,13 @@ class TranslateCommandTest : public testing::Test {
 protected:
     void SetUp() override {
         sent.clear();
+        sent_with.clear();
         progress.clear();
         notices.clear();
+        failure_notices.clear();
+        dialogs.clear();
+        account = {"52718364950127384", "Hq7ZrW2mTfo9YcNp_Lx3", {}, {}};
+        dialog_answer = [](const AccountEntry&) { return false; };
         workers.clear();
         posted.clear();
         translation = [](const Text&) { return Translation{.ok = true, .text = "你好"}; };
@@ -125,7 +138,8 @@ TEST_F(TranslateCommandTest, FailureShowsTheReasonAndKeepsBothBoxes) {
     window.input = "hello";
     window.output = "earlier result";
     click(window);
-    EXPECT_EQ(notices, std::vector<Text>{"翻译失败：无法连接到翻译服务，请检查网络"});
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(failure_notices, std::vector<Text>{failure_text({.kind = FailureKind::cannot_connect})});
     EXPECT_EQ(window.input, Text("hello"));
     EXPECT_EQ(window.output, Text("earlier result"));
     EXPECT_TRUE(window.button_enabled);
@@ -164,9 +178,10 @@ TEST_F(TranslateCommandTest, ClosingTheWindowDuringTheTranslationLeavesTheContro
         };
         closing.input = "hello";
         notices.clear();
+        failure_notices.clear();
         click(closing);
         EXPECT_FALSE(closing.touched_after_close) << "ok=" << ok;
-        EXPECT_TRUE(notices.empty()) << "ok=" << ok;
+        EXPECT_TRUE(notices.empty() && failure_notices.empty()) << "ok=" << ok;
     }
 }
 
@@ -178,9 +193,9 @@ TEST_F(TranslateCommandTest, TheButtonShowsTheProgressAndEndsAsTranslate) {
         bool ok;
         std::vector<Text> captions;
     } cases[] = {
-        {"pieces and a wait", three_pieces_one_wait, true, {"1/3", "2/3", "等待", "2/3", "3/3", "翻译"}},
+        {"pieces and a wait", three_pieces_one_wait, true, {"1/3", "2/3", "排队中", "2/3", "3/3", "翻译"}},
         {"a failed piece", {{1, 2}, {2, 2}}, false, {"1/2", "2/2", "翻译"}},
-        {"one piece waited out", {{1, 1, true}, {1, 1}}, true, {"等待", "翻译", "翻译"}},
+        {"one piece waited out", {{1, 1, true}, {1, 1}}, true, {"排队中", "翻译", "翻译"}},
         {"one piece, nothing told", {}, true, {}},
     };
     for (const auto& c : cases) {
@@ -239,10 +254,76 @@ TEST_F(TranslateCommandTest, TheClickReturnsAtOnceAndTheEndIsPosted) {
     EXPECT_TRUE(window.button_enabled);
 }
 
+// Nothing is sent without an account: the dialog first, then the text as asked, or nothing at all.
+TEST_F(TranslateCommandTest, WithoutAnAccountTheDialogComesFirst) {
+    for (bool saved : {true, false}) {
+        SetUp();
+        account = {};
+        account.origin.kind = AccountOrigin::Kind::none;
+        dialog_answer = [&](const AccountEntry&) {
+            if (saved) account = {"20240001", "Second_Key_2", {}, {AccountOrigin::Kind::file, "quorvane.ini"}};
+            return saved;
+        };
+        window.input = "hello";
+        click(window);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].app_id, Text());
+        EXPECT_EQ(sent, saved ? std::vector<Text>{"hello"} : std::vector<Text>{}) << saved;
+        EXPECT_EQ(sent_with, saved ? std::vector<Text>{"20240001"} : std::vector<Text>{}) << saved;
+        EXPECT_EQ(window.input, saved ? Text() : Text("hello"));
+        EXPECT_TRUE(notices.empty() && failure_notices.empty());
+        EXPECT_TRUE(window.button_enabled);
+    }
+}
+
+// An account the service refused opens the dialog filled with it; once saved, the text goes again,
+// once. From the environment, the dialog could mend nothing: the notice says what to do.
+TEST_F(TranslateCommandTest, ARefusedAccountIsMendedInTheDialogAndSentAgainOnce) {
+    const Failure refused{.kind = FailureKind::service, .code = 52003};
+    struct Case {
+        AccountOrigin::Kind origin;
+        bool accepted_after;  // the service takes the saved account
+        std::size_t dialogs, sends, failure_notices;
+    } cases[] = {
+        {AccountOrigin::Kind::file, true, 1, 2, 0},
+        {AccountOrigin::Kind::file, false, 1, 2, 1},
+        {AccountOrigin::Kind::builtin, true, 1, 2, 0},
+        {AccountOrigin::Kind::environment, true, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        account = {"20240001", "Old_Key", {}, {c.origin, "quorvane.ini"}};
+        translation = [&](const Text&) {
+            Translation t{.failure = refused};
+            t.failure.account = account.origin;
+            if (account.secret_key == Text("New_Key") && c.accepted_after) t = {.ok = true, .text = "你好"};
+            return t;
+        };
+        dialog_answer = [&](const AccountEntry&) {
+            account.secret_key = "New_Key";
+            return true;
+        };
+        window.input = "hello";
+        window.output = "";
+        click(window);
+        EXPECT_EQ(dialogs.size(), c.dialogs);
+        if (!dialogs.empty()) {
+            EXPECT_EQ(dialogs[0].app_id, Text("20240001"));
+            EXPECT_EQ(dialogs[0].key, Text("Old_Key"));
+            EXPECT_EQ(text_find(dialogs[0].problem, failure_what(refused)), 1);
+        }
+        EXPECT_EQ(sent.size(), c.sends);
+        EXPECT_EQ(failure_notices.size(), c.failure_notices);
+        EXPECT_EQ(window.output, c.accepted_after && c.dialogs ? Text("hello\r\n你好") : Text());
+        EXPECT_TRUE(window.button_enabled);
+    }
+}
+
 }  // namespace
 
-Translation translate_text(const Text& source, const CancelToken&, const ProgressReport& report) {
+Translation translate_text(const Text& source, const Account& with, const CancelToken&, const ProgressReport& report) {
     sent.push_back(source);
+    sent_with.push_back(with.app_id);
     // The scripted translation runs first, so that a test can close the window before the progress.
     Translation result = translation(source);
     for (const Progress& p : progress) report(p);
@@ -250,6 +331,14 @@ Translation translate_text(const Text& source, const CancelToken&, const Progres
 }
 
 void timed_message_box(const Text& text) { notices.push_back(text); }
+void failure_message_box(const Text& text) { failure_notices.push_back(text); }
+
+Account read_account() { return account; }
+bool account_dialog(const AccountEntry& entry) {
+    dialogs.push_back(entry);
+    return dialog_answer(entry);
+}
+const char account_command_place[] = "“翻译账户…”";
 
 void start_worker(std::function<void(const CancelToken&)> work) { workers.push_back(std::move(work)); }
 void post_to_window(std::function<void()> call) { posted.push_back(std::move(call)); }

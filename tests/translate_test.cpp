@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <fstream>
 #include <sstream>
 
@@ -42,39 +44,78 @@ TEST(TranslationFromReplyTest, TakesEveryDstAsAJsonString) {
     }
 }
 
-TEST(TranslationFromReplyTest, FailuresCarryAReasonAndNoText) {
+TEST(TranslationFromReplyTest, FailuresCarryTheirKindAndNoText) {
+    using K = FailureKind;
     struct Case {
         HttpReply in;
-        Text reason;
+        FailureKind kind;
+        int code = 0;
     } cases[] = {
-        {reply("", 0, HttpOutcome::cannot_connect), "无法连接到翻译服务，请检查网络"},
-        {reply("", 0, HttpOutcome::timed_out), "翻译服务在规定时间内没有应答"},
-        {reply(R"({"trans_result":[{"src":"x","dst":"cut)", 200, HttpOutcome::dropped), "接收译文时连接中断"},
-        {reply("<html>Not Found</html>", 404), "翻译服务返回 HTTP 状态 404"},
-        {reply("", 500), "翻译服务返回 HTTP 状态 500"},
-        {reply(""), "译文答复不完整"},
-        {reply(R"({"from":"en","to":"zh"})"), "翻译服务的答复中没有译文"},
-        {reply(R"({"trans_result":[{"src":"x","dst":"never closed)"), "译文答复不完整"},
+        {reply("", 0, HttpOutcome::cannot_connect), K::cannot_connect},
+        {reply("", 0, HttpOutcome::timed_out), K::timed_out},
+        {reply(R"({"trans_result":[{"src":"x","dst":"cut)", 200, HttpOutcome::dropped), K::dropped},
+        {reply("<html>Not Found</html>", 404), K::http_status, 404},
+        {reply("", 500), K::http_status, 500},
+        {reply(""), K::incomplete},
+        {reply(R"({"from":"en","to":"zh"})"), K::no_translation},
+        {reply(R"({"trans_result":[{"src":"x","dst":"never closed)"), K::incomplete},
         // Cut between two entries, or followed by something else: the first dst alone is no translation.
-        {reply(R"({"trans_result":[{"src":"a","dst":"A"},{"src":"b","dst":"B"})"), "译文答复不完整"},
-        {reply(R"({"trans_result":[{"src":"a","dst":"A"}]}{"x":1})"), "译文答复不完整"},
-        {reply(R"({"trans_result":[{"src":"a","dst":"A"}]})", 302), "网络可能需要先登录，或服务地址已改变（HTTP 302）"},
-        {reply("", 0, HttpOutcome::too_large), "译文答复过大"},
-        {reply("", 0, HttpOutcome::cancelled), "翻译已取消"},
-        {reply(R"({"error_code":"54001","error_msg":"Invalid Sign"})"),
-         text_concat({"错误 54001 Invalid Sign（签名错误，请检查密钥；", account_origin_hint({}), "）"})},
-        {reply(R"({"error_code":52003,"error_msg":"UNAUTHORIZED USER"})"),
-         text_concat(
-             {"错误 52003 UNAUTHORIZED USER（未授权用户，请检查 appid 是否正确；", account_origin_hint({}), "）"})},
-        {reply(R"({"error_code":"59999","error_msg":"Something"})"), "错误 59999 Something"},
-        {reply(R"({"error_code":"54003","error_msg":"Invalid Access Limit"})", 500),
-         "错误 54003 Invalid Access Limit（访问频率受限，请稍后再试）"},
+        {reply(R"({"trans_result":[{"src":"a","dst":"A"},{"src":"b","dst":"B"})"), K::incomplete},
+        {reply(R"({"trans_result":[{"src":"a","dst":"A"}]}{"x":1})"), K::incomplete},
+        {reply(R"({"trans_result":[{"src":"a","dst":"A"}]})", 302), K::redirected, 302},
+        {reply("", 0, HttpOutcome::too_large), K::too_large},
+        {reply("", 0, HttpOutcome::cancelled), K::cancelled},
+        {reply("", 0, HttpOutcome::missing_library), K::missing_library},
+        // The service's code, a string or a number, whatever the status.
+        {reply(R"({"error_code":"54001","error_msg":"Invalid Sign"})"), K::service, 54001},
+        {reply(R"({"error_code":52003,"error_msg":"UNAUTHORIZED USER"})"), K::service, 52003},
+        {reply(R"({"error_code":"59999","error_msg":"Something"})"), K::service, 59999},
+        {reply(R"({"error_code":"54003","error_msg":"Invalid Access Limit"})", 500), K::service, 54003},
     };
     for (const auto& c : cases) {
         Translation t = translation_from_reply(c.in);
         EXPECT_FALSE(t.ok) << c.in.body.str();
         EXPECT_EQ(t.text, Text());
-        EXPECT_EQ(t.reason(), c.reason) << c.in.body.str();
+        EXPECT_EQ(t.failure.kind, c.kind) << c.in.body.str();
+        EXPECT_EQ(t.failure.code, c.code) << c.in.body.str();
+    }
+}
+
+// Every notice in one style: what happened, then what to do, each ending in "。"; at most one
+// bracket; nothing of the service's English. The wording itself is for reading: the table is printed.
+TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
+    using K = FailureKind;
+    std::vector<Failure> failures;
+    for (K kind : {K::cannot_connect, K::timed_out, K::dropped, K::too_large, K::incomplete, K::no_translation})
+        failures.push_back({.kind = kind});
+    failures.push_back({.kind = K::redirected, .code = 302});
+    failures.push_back({.kind = K::http_status, .code = 404});
+    failures.push_back({.kind = K::http_status, .code = 503});
+    failures.push_back({.kind = K::account, .detail = "/home/u/.config/quorvane/quorvane.ini 中缺少 appid"});
+    failures.push_back({.kind = K::signing, .detail = "无法打开系统库 libcrypto.so.3"});
+    failures.push_back({.kind = K::missing_library, .detail = "libcurl.so.4"});
+    for (int code : {52001, 52002, 54000, 54003, 54004, 54005, 58000, 58001, 58002, 90107, 59999})
+        failures.push_back({.kind = K::service, .code = code, .detail = "Some English"});
+    for (AccountOrigin origin : {AccountOrigin{AccountOrigin::Kind::file, "C:\\x\\quorvane.ini"},
+                                 AccountOrigin{AccountOrigin::Kind::environment, {}}, AccountOrigin{}})
+        for (int code : {52003, 54001})
+            failures.push_back({.kind = K::service, .code = code, .detail = "UNAUTHORIZED USER", .account = origin});
+    failures.push_back({.kind = K::service, .code = 54004, .piece = 3, .pieces = 7});
+
+    for (const Failure& f : failures) {
+        const std::string text = failure_text(f).str();
+        std::printf("%d %d: %s\n", static_cast<int>(f.kind), f.code, text.c_str());
+        EXPECT_TRUE(text.ends_with("。")) << text;
+        EXPECT_GE(text_find(Text(text), "。"), 1) << text;
+        EXPECT_NE(Text(text).view().find("。"), Text(text).view().rfind("。")) << "one sentence only: " << text;
+        const std::size_t bracket = text.find("（");
+        EXPECT_TRUE(bracket == std::string::npos || text.find("（", bracket + 1) == std::string::npos) << text;
+        EXPECT_EQ(text.find("English"), std::string::npos) << text;
+        EXPECT_EQ(text.find("UNAUTHORIZED"), std::string::npos) << text;
+        EXPECT_EQ(text.find("你"), std::string::npos) << "您, never 你: " << text;
+        if (f.kind == K::service) {
+            EXPECT_NE(text.find("（错误码 " + std::to_string(f.code) + "）"), std::string::npos) << text;
+        }
     }
 }
 
@@ -107,16 +148,6 @@ TEST(TranslationFromReplyTest, OnlyOneWholeJsonObjectIsAReply) {
     EXPECT_TRUE(is_whole_json_object(deep));
     deep.pop_back();
     EXPECT_FALSE(is_whole_json_object(deep));
-}
-
-TEST(TranslationFromReplyTest, EveryCommonErrorCodeHasAHint) {
-    for (const char* code :
-         {"52001", "52002", "52003", "54000", "54001", "54003", "54004", "54005", "58000", "58001", "58002"}) {
-        Translation t =
-            translation_from_reply(reply(text_concat({R"({"error_code":")", code, R"(","error_msg":"m"})"}).str()));
-        EXPECT_FALSE(t.ok);
-        EXPECT_NE(text_find(t.reason(), "（"), -1) << code;
-    }
 }
 
 // The whole road against the stand-in: the signed URL as built, sent to 127.0.0.1 in place of the service.
@@ -156,33 +187,37 @@ TEST_F(PipelineTest, ServiceErrorsAreReported) {
     for (const auto& c : cases) {
         Translation t = translation_from_reply(http_request(c.url));
         EXPECT_FALSE(t.ok);
-        EXPECT_EQ(text_find(t.reason(), text_concat({"错误 ", c.code})), 1) << t.reason().str();
+        EXPECT_EQ(t.failure.kind, FailureKind::service);
+        EXPECT_EQ(to_text(t.failure.code), c.code);
     }
 }
 
 TEST_F(PipelineTest, FaultsGiveTheTranslationOrTheReason) {
+    using K = FailureKind;
     struct Case {
         std::string modes;
         bool ok;
-        Text reason;
+        FailureKind kind = K::cannot_connect;  // untouched when ok
+        int code = 0;
     } cases[] = {
-        {"slow=300", true, ""},
-        {"drip=2", true, ""},
-        {"chunked=7", true, ""},
-        {"big=2097152", true, ""},
-        {"big=1500,drop=700", false, "接收译文时连接中断"},
-        {"404", false, "翻译服务返回 HTTP 状态 404"},
-        {"500", false, "翻译服务返回 HTTP 状态 500"},
-        {"empty", false, "译文答复不完整"},
-        {"zero=30", false, "译文答复不完整"},
+        {"slow=300", true},
+        {"drip=2", true},
+        {"chunked=7", true},
+        {"big=2097152", true},
+        {"big=1500,drop=700", false, K::dropped},
+        {"404", false, K::http_status, 404},
+        {"500", false, K::http_status, 500},
+        {"empty", false, K::incomplete},
+        {"zero=30", false, K::incomplete},
     };
     for (const auto& c : cases) {
         Translation t = translation_from_reply(http_request(fault_url(c.modes)));
         EXPECT_EQ(t.ok, c.ok) << c.modes << ": " << t.reason().str();
-        EXPECT_EQ(t.reason(), c.reason) << c.modes;
+        EXPECT_EQ(t.failure.kind, c.kind) << c.modes;
+        EXPECT_EQ(t.failure.code, c.code) << c.modes;
     }
     Translation refused = translation_from_reply(http_request(service_url("q=x", stand_in().refused_port)));
-    EXPECT_EQ(refused.reason(), Text("无法连接到翻译服务，请检查网络"));
+    EXPECT_EQ(refused.failure.kind, K::cannot_connect);
 }
 
 }  // namespace

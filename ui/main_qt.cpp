@@ -1,6 +1,8 @@
 // Start-up: the one window, then the event loop until it is closed.
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <clocale>
 #include <string_view>
 
@@ -23,6 +25,10 @@ int main(int, char** argv) {
     font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(font);
     QApplication::setWindowIcon(window_icon());
+    // Every text of ours is Chinese; Qt's own (the notice's button, the boxes' menus) follow it.
+    QTranslator qt_chinese;
+    if (qt_chinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qt_chinese);
     QtMainWindow window;
     window.show();
     return end_workers(app.exec());

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -149,6 +150,14 @@ QtMainWindow::QtMainWindow()
     output_->setGeometry(kOutputBox);
     button_->setGeometry(kButton);
     QObject::connect(button_, &QPushButton::clicked, [this] { handle_translate_click(*this); });
+    // The account dialog's item ends the input box's own menu.
+    input_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(input_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
+        const std::unique_ptr<QMenu> menu(input_->createStandardContextMenu(at));
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("翻译账户…"), [this] { handle_account_command(*this); });
+        menu->exec(input_->viewport()->mapToGlobal(at));
+    });
 
     handle_window_created(*this);
     frame_->lay_out();

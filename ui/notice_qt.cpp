@@ -39,3 +39,9 @@ void timed_message_box(const Text& text) {
     timer.start(kDisplayMs);
     box.exec();
 }
+
+void failure_message_box(const Text& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("翻译失败"), qstring_from(text), QMessageBox::Ok,
+                    find_process_window(kOwnerSearchMs));
+    box.exec();
+}

@@ -81,3 +81,9 @@ void timed_message_box(const Text& text) {
     if (hook) UnhookWindowsHookEx(hook);
     box_awaited = outer;
 }
+
+void failure_message_box(const Text& text) {
+    const std::u16string units = ansi_to_utf16(text);
+    MessageBoxW(find_process_window(GetCurrentProcessId(), 1000), reinterpret_cast<const wchar_t*>(units.c_str()),
+                L"翻译失败", MB_OK | MB_ICONWARNING);
+}

@@ -25,9 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(a.secret_key.size() <= 64);
     } else {
         // Made of fixed words and the file's name alone: nothing of the contents, the key least of all.
-        static const Text faults[] = {"账户设置无效：quorvane.ini 中缺少 appid", "账户设置无效：quorvane.ini 中缺少 key",
-                                      "账户设置无效：quorvane.ini 中的 appid 应为数字",
-                                      "账户设置无效：quorvane.ini 中的 key 应为 1 到 64 个字母、数字或下划线"};
+        static const Text faults[] = {"quorvane.ini 中缺少 appid", "quorvane.ini 中缺少 key", "quorvane.ini 中的 appid 应为数字",
+                                      "quorvane.ini 中的 key 应为 1 到 64 个字母、数字或下划线"};
         bool known = false;
         for (const Text& f : faults) known |= a.fault == f;
         check(known);

@@ -1,0 +1,17 @@
+// The account dialog "设置翻译账户": APP ID and 密钥 (masked), 保存 and 取消, modal over the main
+// window. 保存 checks the values as the account reader does and saves them (save_account); a
+// problem is shown inside the dialog, which stays open with nothing lost.
+#pragma once
+
+#include "text/text.h"
+
+struct AccountEntry {
+    Text app_id, key;  // what the fields show when the dialog opens
+    Text problem;      // said above the fields when the dialog opens; empty: the help line alone
+};
+
+// True once 保存 has saved an account; false on 取消 (or the window closing).
+bool account_dialog(const AccountEntry& entry);
+
+// Where the user finds the dialog's menu item, for the notices' next steps.
+extern const char account_command_place[];

@@ -1,0 +1,69 @@
+// The account dialog on Qt: a modal QDialog over the program's window.
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "client/account.h"
+#include "ui/account_dialog.h"
+#include "ui/notice_qt.h"
+#include "ui/text_qt.h"
+
+const char account_command_place[] = "输入框右键菜单的“翻译账户…”";
+
+namespace {
+
+constexpr char kHelp[] = "APP ID 和密钥在百度翻译开放平台的“管理控制台”中，开通通用文本翻译后即可看到。";
+
+}  // namespace
+
+bool account_dialog(const AccountEntry& entry) {
+    QDialog dialog(find_process_window(1000));
+    dialog.setWindowTitle(QStringLiteral("设置翻译账户"));
+    dialog.setModal(true);
+
+    auto* help = new QLabel(qstring_from(kHelp));
+    help->setWordWrap(true);
+    auto* problem = new QLabel(qstring_from(entry.problem));
+    problem->setWordWrap(true);
+    problem->setStyleSheet(QStringLiteral("color: #b00020"));
+    problem->setVisible(!entry.problem.empty());
+    problem->setObjectName(QStringLiteral("problem"));
+    auto* app_id = new QLineEdit(qstring_from(entry.app_id));
+    auto* key = new QLineEdit(qstring_from(entry.key));
+    key->setEchoMode(QLineEdit::Password);  // the key is shown nowhere else either
+    app_id->setAccessibleName(QStringLiteral("APP ID"));
+    key->setAccessibleName(QStringLiteral("密钥"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("APP ID："), app_id);
+    form->addRow(QStringLiteral("密钥："), key);
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* save = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    save->setDefault(true);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(help);
+    layout->addWidget(problem);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    dialog.setMinimumWidth(420);
+
+    // 保存 closes the dialog only once the account is saved; else the problem shows, all kept.
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const Text fault = save_account(text_from(app_id->text().trimmed()), text_from(key->text().trimmed()));
+        if (fault.empty()) {
+            dialog.accept();
+            return;
+        }
+        problem->setText(qstring_from(text_concat({fault, "。"})));
+        problem->setVisible(true);
+    });
+    (entry.app_id.empty() ? app_id : key)->setFocus();
+    return dialog.exec() == QDialog::Accepted;
+}
