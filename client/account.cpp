@@ -112,11 +112,6 @@ FoundFile first_existing(const std::vector<AccountFile>& files) {
 
 }  // namespace
 
-Account builtin_account() {
-    Account account{QUORVANE_APP_ID, QUORVANE_SECRET_KEY, {}, {}};
-    if (account.app_id.empty() || account.secret_key.empty()) account.origin.kind = AccountOrigin::Kind::none;
-    return account;
-}
 
 Account read_account() {
     if (environment_set()) {
@@ -127,7 +122,11 @@ Account read_account() {
     }
     const std::vector<AccountFile> files = account_files();
     const FoundFile found = first_existing(files);
-    if (!found.file) return builtin_account();
+    if (!found.file) {
+        Account account = builtin_account();
+        if (account.app_id.empty() || account.secret_key.empty()) account.origin.kind = AccountOrigin::Kind::none;
+        return account;
+    }
     const Text& file = found.file->shown;
     if (found.read == FileRead::unreadable) {
         Account account = invalid({"无法读取 ", file});

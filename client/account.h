@@ -22,7 +22,8 @@ struct Account {
     AccountOrigin origin;
 };
 
-// The compile-time account (the CMake cache variables).
+// The compile-time account (the CMake cache variables; empty in release builds), in a file of its
+// own so that a test build of the program can link one without it.
 Account builtin_account();
 
 Account read_account();
