@@ -25,6 +25,12 @@ done
 
 # --- Windows zips
 system_dlls=" advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll wininet.dll "
+# Release builds carry no built-in account: the development builds' sample one is nowhere in them.
+no_builtin_account() {  # file, what
+  ! grep -qa -e 52718364950127384 -e Hq7ZrW2mTfo9YcNp_Lx3 "$1" && pass "$2 carries no built-in account" \
+    || fail "$2 carries the built-in account"
+}
+
 check_zip() {  # architecture, file(1) kind, objdump
   local name=quorvane-$version-windows-$1
   local zip=dist/$name.zip
@@ -44,6 +50,11 @@ check_zip() {  # architecture, file(1) kind, objdump
     [[ $system_dlls == *" $dll "* ]] || bad+=" $dll"
   done
   [ -z "$bad" ] && pass "$1 exe imports only system DLLs" || fail "$1 exe imports$bad"
+  # A lean exe: the runtime's streams, locales and demangler would triple it.
+  local size
+  size=$(stat -c %s "$exe")
+  [ "$size" -lt 409600 ] && pass "$1 exe is $size bytes, under 400 KB" || fail "$1 exe is $size bytes, 400 KB or more"
+  no_builtin_account "$exe" "$1 exe"
   python3 - "$exe" "$version" <<'PY' && pass "$1 exe has its version resource" || fail "$1 exe: version resource"
 import sys
 data = open(sys.argv[1], "rb").read()
@@ -100,6 +111,7 @@ e2e && pass "the zip's quorvane.exe translates with the account beside it" || fa
 deb=dist/quorvane_${version}_amd64.deb
 lintian --fail-on error,warning "$deb" && pass "lintian: no errors or warnings" || fail "lintian"
 dpkg-deb -x "$deb" "$work/deb"
+no_builtin_account "$work/deb/usr/bin/quorvane" "the .deb's program"
 python3 - "$work/deb/usr/share/doc/quorvane/copyright" LICENSE <<'PY' && pass "the .deb's copyright is LICENSE, as Expat" \
   || fail "the .deb's copyright"
 import sys
