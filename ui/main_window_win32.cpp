@@ -10,6 +10,8 @@
 namespace {
 
 constexpr wchar_t kClassName[] = L"QuorvaneMainWindow";
+// The system menu's own commands are 0xF000 and up, and the system uses an id's low four bits.
+constexpr UINT kAccountCommand = 0x0010;
 constexpr int kOuterWidth = 592;
 constexpr int kOuterHeight = 446;
 constexpr DWORD kWindowStyle =
@@ -34,14 +36,6 @@ constexpr ControlDesign kDesign[] = {
      0, 264, 176, 56, 48},
 };
 
-// The system's DPI; the manifest makes the process DPI-aware, so this is the screen's own.
-DpiScale screen_dpi_scale() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
-    return DpiScale::for_dpi(dpi);
-}
-
 HFONT create_box_font(DpiScale px) {
     LOGFONTW font{};
     font.lfHeight = px(-37);
@@ -55,17 +49,6 @@ HFONT create_box_font(DpiScale px) {
     return CreateFontIndirectW(&font);  // empty face name: the system picks one
 }
 
-// The stock DEFAULT_GUI_FONT where it already is a Simplified Chinese face (code page 936);
-// elsewhere the same size and weight in a face that has the Chinese characters. Null: the stock one.
-HFONT create_button_font() {
-    LOGFONTW font{};
-    if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) || font.lfCharSet == GB2312_CHARSET)
-        return nullptr;
-    font.lfCharSet = GB2312_CHARSET;
-    font.lfFaceName[0] = L'\0';
-    return CreateFontIndirectW(&font);
-}
-
 HICON load_icon(HINSTANCE instance, int width_metric, int height_metric) {
     return static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON, GetSystemMetrics(width_metric),
                                          GetSystemMetrics(height_metric), 0));
@@ -74,6 +57,23 @@ HICON load_icon(HINSTANCE instance, int width_metric, int height_metric) {
 bool modifier_down(int key) { return GetKeyState(key) < 0; }
 
 }  // namespace
+
+DpiScale screen_dpi_scale() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return DpiScale::for_dpi(dpi);
+}
+
+// Null where the stock font already is a Simplified Chinese face (code page 936).
+HFONT create_gui_font() {
+    LOGFONTW font{};
+    if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) || font.lfCharSet == GB2312_CHARSET)
+        return nullptr;
+    font.lfCharSet = GB2312_CHARSET;
+    font.lfFaceName[0] = L'\0';
+    return CreateFontIndirectW(&font);
+}
 
 bool Win32MainWindow::create(HINSTANCE instance) {
     WNDCLASSEXW window_class{};
@@ -94,6 +94,11 @@ bool Win32MainWindow::create(HINSTANCE instance) {
     CreateWindowExW(0, kClassName, L"Quorvane", kWindowStyle, left, top, outer_width, outer_height, nullptr, nullptr,
                     instance, this);
     if (!window_) return false;
+    // The account dialog at any time: from the window's icon or Alt+Space.
+    if (HMENU menu = GetSystemMenu(window_, FALSE)) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, kAccountCommand, L"翻译账户…");
+    }
     if (this->outer_width() != outer_width || this->outer_height() != outer_height)
         SetWindowPos(window_, nullptr, 0, 0, outer_width, outer_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
@@ -117,7 +122,7 @@ void Win32MainWindow::create_controls() {
         SendMessageW(h, EM_LIMITTEXT, 0, 0);
         SendMessageW(h, EM_SETSEL, 0, 0);
     }
-    button_font_ = create_button_font();
+    button_font_ = create_gui_font();
     const HGDIOBJ button_font = button_font_ ? button_font_ : GetStockObject(DEFAULT_GUI_FONT);
     SendMessageW(handle(Control::按钮1), WM_SETFONT, reinterpret_cast<WPARAM>(button_font), FALSE);
 }
@@ -269,6 +274,12 @@ LRESULT Win32MainWindow::on_message(UINT message, WPARAM wparam, LPARAM lparam) 
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lparam) == handle(Control::按钮1) && HIWORD(wparam) == BN_CLICKED) {
             handle_translate_click(*this);
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if ((wparam & 0xFFF0) == kAccountCommand) {
+            handle_account_command(*this);
             return 0;
         }
         break;

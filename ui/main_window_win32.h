@@ -5,6 +5,12 @@
 
 #include "ui/window.h"
 
+// The system's DPI; the manifest makes the process DPI-aware, so this is the screen's own.
+DpiScale screen_dpi_scale();
+// The stock DEFAULT_GUI_FONT, or where it lacks Chinese the same size in a face that has it; the
+// caller deletes it. Null: use the stock one as it is.
+HFONT create_gui_font();
+
 class Win32MainWindow final : public MainWindow {
 public:
     Win32MainWindow() = default;
