@@ -51,7 +51,9 @@ bool account_dialog(const AccountEntry& entry) {
     layout->addWidget(problem);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    dialog.setMinimumWidth(420);
+    // As large as its contents: a problem line added later pushes the fields down, never squeezes them.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    help->setFixedWidth(460);
 
     // 保存 closes the dialog only once the account is saved; else the problem shows, all kept.
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
