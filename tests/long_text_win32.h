@@ -93,11 +93,11 @@ protected:
     }
 
     // Clicks 翻译 and waits for the failure notice: its text, or empty when none came in time. The
-    // notice is left to close itself.
+    // notice stays until dismissed (expect_failure_handled).
     std::string notice_after_click(DWORD timeout_ms) {
         click_at(centre_on_screen(button_));
         HWND notice = nullptr;
-        if (!wait_until([&] { return (notice = find_window_of(process_.dwProcessId, "友情提醒")); }, timeout_ms))
+        if (!wait_until([&] { return (notice = find_window_of(process_.dwProcessId, "翻译失败")); }, timeout_ms))
             return {};
         notice_ = notice;
         return text_of(GetDlgItem(notice, 0xFFFF));
@@ -105,12 +105,13 @@ protected:
 
     // A failure notice that names the service's error code; its wording is the notice tests' matter.
     static void expect_notice_naming(const std::string& notice, const std::string& code) {
-        EXPECT_TRUE(notice.starts_with("翻译失败：") && notice.find(code) != std::string::npos) << notice;
+        EXPECT_NE(notice.find(code), std::string::npos) << notice;
     }
 
-    // After a failure: the notice closes itself, the input is kept and the button is on again.
+    // After a failure: Enter dismisses the notice, the input is kept and the button is on again.
     void expect_failure_handled(const std::string& input) {
-        EXPECT_TRUE(wait_until([&] { return !IsWindow(notice_); }, 10000)) << "the notice did not close itself";
+        press(VK_RETURN);
+        EXPECT_TRUE(wait_until([&] { return !IsWindow(notice_); })) << "Enter did not close the notice";
         EXPECT_EQ(text_of(input_), input);
         EXPECT_EQ(text_of(button_), "翻译");
         EXPECT_TRUE(IsWindowEnabled(button_));

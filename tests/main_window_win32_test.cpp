@@ -108,6 +108,23 @@ protected:
             << "box shows \"" << text_of(box) << "\", expected \"" << expected << "\"";
     }
 
+    // Alt+Space, then Up to the menu's last item and Enter: the account dialog, once it has the keyboard.
+    AccountDialog open_account_dialog() {
+        press(VK_SPACE, {VK_MENU});
+        if (!wait_until([&] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) return {};
+        press(VK_UP);
+        press(VK_RETURN);
+        AccountDialog d;
+        wait_until([&] { return (d = find_account_dialog(process_.dwProcessId)).key && GetForegroundWindow() == d.dialog; });
+        return d.key && GetForegroundWindow() == d.dialog ? d : AccountDialog{};
+    }
+
+    static int client_width(HWND window) {
+        RECT r{};
+        GetClientRect(window, &r);
+        return r.right;
+    }
+
     HWND input() const { return controls_[0]; }
     HWND output() const { return controls_[1]; }
     HWND button() const { return controls_[2]; }
@@ -175,6 +192,25 @@ TEST_F(QuorvaneTest, CarriesItsIconAndThemedControlsManifest) {
     EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
     EXPECT_NE(text.find("version=\"6.0.0.0\""), std::string::npos);
     FreeLibrary(image);
+}
+
+// Explorer's Properties in Chinese: one translation, zh-CN in Unicode, and its strings read right.
+TEST(QuorvaneImageTest, VersionResourceIsSimplifiedChinese) {
+    const std::wstring path = own_folder() + L"quorvane.exe";
+    DWORD ignored = 0;
+    std::string data(GetFileVersionInfoSizeW(path.c_str(), &ignored), '\0');
+    ASSERT_FALSE(data.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
+    const WORD* translation = nullptr;
+    UINT size = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", (void**)&translation, &size));
+    ASSERT_EQ(size, 4u);
+    EXPECT_EQ(translation[0], 0x0804);
+    EXPECT_EQ(translation[1], 1200);
+    const wchar_t* description = nullptr;
+    ASSERT_TRUE(
+        VerQueryValueW(data.data(), L"\\StringFileInfo\\080404b0\\FileDescription", (void**)&description, &size));
+    EXPECT_EQ(std::wstring(description), L"Quorvane 翻译工具");
 }
 
 // Windows stretches the bitmap of a program that does not say it draws at the screen's DPI itself.
@@ -312,6 +348,24 @@ TEST_F(QuorvaneTest, TranslateWithNothingToTranslateShowsANoticeThatClosesItself
     EXPECT_EQ(text_of(output()), "");
 }
 
+// 翻译账户…, the last item of the window's system menu (Alt+Space), opens the account dialog over
+// the window; Esc closes the dialog, not the program.
+TEST_F(QuorvaneTest, SystemMenuOpensTheAccountDialog) {
+    const AccountDialog d = open_account_dialog();
+    ASSERT_TRUE(d.dialog) << "no account dialog from the system menu";
+    EXPECT_EQ(GetWindow(d.dialog, GW_OWNER), window_);
+    EXPECT_FALSE(IsWindowEnabled(window_)) << "the dialog is not modal";
+    EXPECT_EQ(client_width(d.dialog), 400);
+    // The built-in account is in force: nothing of it is shown.
+    EXPECT_EQ(text_of(d.app_id), "");
+    EXPECT_EQ(text_length_of(d.key), 0);
+
+    press(VK_ESCAPE);
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(d.dialog); })) << "Esc did not close the dialog";
+    EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(window_) && focus() == input(); }));
+    EXPECT_FALSE(ended(0));
+}
+
 TEST_F(QuorvaneTest, FocusComesBackToTheButtonWhenReactivated) {
     press(VK_TAB);
     ASSERT_TRUE(wait_until([&] { return focus() == button(); }));
@@ -404,6 +458,14 @@ TEST_F(QuorvaneAt144DpiTest, OpensAtOneAndAHalfTimesTheDesignAndFollowsResizes) 
             << size << ": the window is " << outer_box(window_);
         expect_layout(c.input, c.output, c.button, size.c_str());
     }
+}
+
+TEST_F(QuorvaneAt144DpiTest, AccountDialogIsOneAndAHalfTimesAsWide) {
+    const AccountDialog d = open_account_dialog();
+    ASSERT_TRUE(d.dialog) << "no account dialog from the system menu";
+    EXPECT_EQ(client_width(d.dialog), 600);
+    press(VK_ESCAPE);
+    EXPECT_TRUE(wait_until([&] { return !IsWindow(d.dialog); }));
 }
 
 TEST_F(QuorvaneAt144DpiTest, WritesWithAFontOneAndAHalfTimesAsHigh) {

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,12 +39,38 @@ std::string standin_log() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void write_file(const std::wstring& path, const std::string& contents) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string read_file(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);  // libstdc++ on Windows takes a wide path
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The APP IDs of the translation requests in a piece of the stand-in's log, in order.
+std::vector<std::string> requests_in(const std::string& log) {
+    const std::regex get(R"(GET /api/trans/vip/translate\?appid=([^&\s]+)&)");
+    std::vector<std::string> app_ids;
+    for (auto m = std::sregex_iterator(log.begin(), log.end(), get); m != std::sregex_iterator(); ++m)
+        app_ids.push_back((*m)[1]);
+    return app_ids;
+}
+
 // One run of quorvane.exe; ended by force if a test leaves it running.
 class TranslateWin32Test : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start(own_folder() + L"quorvane.exe"); }
+
+    void start(const std::wstring& program) {
         ASSERT_NE(std::getenv("QUORVANE_STANDIN_LOG"), nullptr) << "QUORVANE_STANDIN_LOG is not set";
-        const QuorvaneWindow shown = start_quorvane(process_);
+        const QuorvaneWindow shown = start_quorvane(process_, program);
         ASSERT_TRUE(shown.window) << "quorvane.exe showed no window captioned Quorvane";
         window_ = shown.window, input_ = shown.input, output_ = shown.output, button_ = shown.button;
         const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
@@ -73,6 +100,15 @@ protected:
 
     void close_while_in_flight(const std::string& typed);
 
+    // The account dialog once it is up and has the keyboard; no dialog when none came in time.
+    AccountDialog await_account_dialog(DWORD timeout_ms = 8000) {
+        AccountDialog d;
+        wait_until(
+            [&] { return (d = find_account_dialog(process_.dwProcessId)).key && GetForegroundWindow() == d.dialog; },
+            timeout_ms);
+        return d.key && GetForegroundWindow() == d.dialog ? d : AccountDialog{};
+    }
+
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr, input_ = nullptr, output_ = nullptr, button_ = nullptr;
 };
@@ -96,26 +132,28 @@ TEST_F(TranslateWin32Test, TypedTextComesBackWithItsTranslationAfterOneSignedReq
         << sent;
 }
 
-TEST_F(TranslateWin32Test, FailureNamesTheReasonInANoticeAndKeepsBothBoxes) {
+TEST_F(TranslateWin32Test, FailureNoticeStaysUntilEnterAndKeepsBothBoxes) {
     translate_and_wait("hello");
     ASSERT_EQ(text_of(output_), "hello\r\n你好");
 
     type_into_input("fault:500 hello");
     click_at(centre_on_screen(button_));
     HWND notice = nullptr;
-    ASSERT_TRUE(wait_until([&] { return (notice = find_window_of(process_.dwProcessId, "友情提醒")); }))
-        << "no notice captioned 友情提醒";
-    const DWORD appeared = GetTickCount();
+    ASSERT_TRUE(wait_until([&] { return (notice = find_window_of(process_.dwProcessId, "翻译失败")); }))
+        << "no notice captioned 翻译失败";
     EXPECT_EQ(GetWindow(notice, GW_OWNER), window_);
-    // The message text is the box's static control 0xFFFF.
+    // The message text is the box's static control 0xFFFF; the warning icon is a static of its own.
     const std::string said = text_of(GetDlgItem(notice, 0xFFFF));
-    const std::string prefix = "翻译失败：";
-    EXPECT_TRUE(said.rfind(prefix, 0) == 0 && said.size() > prefix.size()) << "notice says \"" << said << "\"";
+    EXPECT_NE(said.find("HTTP 500"), std::string::npos) << "notice says \"" << said << "\"";
+    bool has_icon = false;
+    for (HWND s : children_of(notice, "Static")) has_icon |= (GetWindowLongW(s, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    EXPECT_TRUE(has_icon) << "no icon in the notice";
 
-    EXPECT_TRUE(wait_until([&] { return !IsWindow(notice); }, 10000)) << "the notice did not close itself";
-    const DWORD shown_ms = GetTickCount() - appeared;
-    EXPECT_GE(shown_ms, 4500u);
-    EXPECT_LE(shown_ms, 8000u);
+    // Long enough to read a file's path: it does not go by itself, and Enter ends it.
+    Sleep(8000);
+    ASSERT_TRUE(IsWindow(notice) && IsWindowVisible(notice)) << "the notice closed itself";
+    press(VK_RETURN);
+    EXPECT_TRUE(wait_until([&] { return !IsWindow(notice); })) << "Enter did not close the notice";
     EXPECT_EQ(text_of(input_), "fault:500 hello");
     EXPECT_EQ(text_of(output_), "hello\r\n你好");
     EXPECT_TRUE(IsWindowEnabled(button_));
@@ -192,14 +230,6 @@ void TranslateWin32Test::close_while_in_flight(const std::string& typed) {
     EXPECT_EQ(code, 0u);
 }
 
-void write_file(const std::wstring& path, const std::string& contents) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 // A copy of the program in a folder named in Chinese finds its account file beside itself, or under
 // an %APPDATA% in a Chinese folder: the request is signed with the file's account (the stand-in's
 // second one), not the built-in one.
@@ -248,6 +278,139 @@ TEST(TranslateWin32AccountTest, AccountFileInAChineseFolderIsRead) {
         end_program(process);
     }
     if (had_app_data) SetEnvironmentVariableW(L"APPDATA", earlier);
+}
+
+// The program as a release build is, without a built-in account, copied into a folder of its own
+// with an empty %APPDATA%: what someone who has just unzipped it meets.
+class FirstRunWin32Test : public TranslateWin32Test {
+protected:
+    void SetUp() override {
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        CreateDirectoryW(app_data_.c_str(), nullptr);
+        // What an earlier run left: the account files, and their folder or a file in its place.
+        DeleteFileW((folder_ + L"quorvane.ini").c_str());
+        DeleteFileW(user_file_.c_str());
+        RemoveDirectoryW(user_folder_.c_str());
+        DeleteFileW(user_folder_.c_str());
+        ASSERT_TRUE(CopyFileW((own_folder() + L"quorvane_without_account.exe").c_str(),
+                              (folder_ + L"quorvane.exe").c_str(), FALSE));
+        had_app_data_ = GetEnvironmentVariableW(L"APPDATA", earlier_app_data_, 32768) > 0;
+        SetEnvironmentVariableW(L"APPDATA", app_data_.c_str());  // quorvane.exe inherits it
+        start(folder_ + L"quorvane.exe");
+    }
+
+    void TearDown() override {
+        TranslateWin32Test::TearDown();
+        SetEnvironmentVariableW(L"APPDATA", had_app_data_ ? earlier_app_data_ : nullptr);
+    }
+
+    const std::wstring folder_ = own_folder() + L"first_run\\";
+    const std::wstring app_data_ = folder_ + L"appdata";
+    const std::wstring user_folder_ = app_data_ + L"\\Quorvane";
+    const std::wstring user_file_ = user_folder_ + L"\\quorvane.ini";
+    wchar_t earlier_app_data_[32768] = {};
+    bool had_app_data_ = false;
+};
+
+// The first click asks for the account and sends nothing; a 保存 that cannot write says so in the
+// dialog and loses nothing; once saved, the text goes as asked without another click.
+TEST_F(FirstRunWin32Test, FirstClickAsksForTheAccountAndTranslatesOnceItIsSaved) {
+    write_file(user_folder_, "");  // a file where the folder for the account goes: it cannot be written yet
+    type_into_input("hello");
+    const std::size_t logged = standin_log().size();
+    click_at(centre_on_screen(button_));
+    const AccountDialog d = await_account_dialog();
+    ASSERT_TRUE(d.dialog) << "no account dialog with the keyboard";
+    EXPECT_EQ(GetWindow(d.dialog, GW_OWNER), window_);
+    EXPECT_FALSE(IsWindowEnabled(window_)) << "the dialog is not modal";
+    EXPECT_EQ(wide_text_of(d.dialog), L"设置翻译账户");
+    EXPECT_NE(wide_text_of(d.help).find(L"管理控制台"), std::wstring::npos);
+    EXPECT_FALSE(IsWindowVisible(d.problem));
+    EXPECT_EQ(wide_text_of(d.save), L"保存");
+    EXPECT_EQ(wide_text_of(d.cancel), L"取消");
+    EXPECT_TRUE(GetWindowLongW(d.key, GWL_STYLE) & ES_PASSWORD);
+    EXPECT_EQ(text_of(d.app_id), "");
+    EXPECT_EQ(text_length_of(d.key), 0);
+    EXPECT_EQ(standin_log().substr(logged), "") << "sent before there was an account";
+
+    // As a user types: the focus starts in APP ID, Tab to 密钥, Enter for 保存.
+    type("20240001");
+    press(VK_TAB);
+    type("Second_Key_2");
+    press(VK_RETURN);
+    ASSERT_TRUE(wait_until([&] { return IsWindowVisible(d.problem); })) << "no problem shown";
+    const std::string problem = text_of(d.problem);
+    EXPECT_NE(problem.find("无法写入"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("quorvane.ini"), std::string::npos) << problem;
+    EXPECT_TRUE(IsWindow(d.dialog));
+    EXPECT_EQ(text_of(d.app_id), "20240001");
+    EXPECT_EQ(text_length_of(d.key), 12);
+    EXPECT_EQ(standin_log().substr(logged), "");
+
+    ASSERT_TRUE(DeleteFileW(user_folder_.c_str()));
+    press(VK_RETURN);
+    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, 10000))
+        << "output box shows \"" << text_of(output_) << "\"";
+    EXPECT_FALSE(IsWindow(d.dialog));
+    EXPECT_EQ(requests_in(standin_log().substr(logged)), std::vector<std::string>{"20240001"});
+    const std::string saved = read_file(user_file_);
+    for (const char* line : {"[account]\r\n", "appid = 20240001\r\n", "key = Second_Key_2\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    EXPECT_FALSE(exists(folder_ + L"quorvane.ini"));
+}
+
+// 取消, by Esc or by its button: nothing sent, the input kept, no notice, and the next click asks again.
+TEST_F(FirstRunWin32Test, CancelSendsNothingAndKeepsTheInput) {
+    type_into_input("hello");
+    const std::size_t logged = standin_log().size();
+    for (const bool by_button : {false, true}) {
+        SCOPED_TRACE(by_button ? "取消 clicked" : "Esc");
+        click_at(centre_on_screen(button_));
+        const AccountDialog d = await_account_dialog();
+        ASSERT_TRUE(d.dialog) << "no account dialog with the keyboard";
+        if (by_button)
+            click_at(centre_on_screen(d.cancel));
+        else
+            press(VK_ESCAPE);
+        ASSERT_TRUE(wait_until([&] { return !IsWindow(d.dialog); })) << "the dialog stayed";
+        ASSERT_TRUE(wait_until([&] { return IsWindowEnabled(window_) && IsWindowEnabled(button_); }));
+        EXPECT_EQ(visible_windows_of(process_.dwProcessId), 1) << "another window than the main one";
+    }
+    EXPECT_EQ(text_of(input_), "hello");
+    EXPECT_EQ(text_of(output_), "");
+    EXPECT_EQ(standin_log().substr(logged), "");
+    EXPECT_FALSE(exists(user_folder_));
+    EXPECT_FALSE(exists(folder_ + L"quorvane.ini"));
+}
+
+// An account file beside the program whose APP ID the service does not know: the dialog opens
+// filled with that account; once the right one is saved into the same file, the text goes again, once.
+TEST_F(FirstRunWin32Test, RefusedAccountIsMendedInTheDialogAndSentAgainOnce) {
+    write_file(folder_ + L"quorvane.ini", "; mine\r\n[account]\r\nappid = 11112222\r\nkey = Wrong_Key_9\r\n");
+    type_into_input("hello");
+    const std::size_t logged = standin_log().size();
+    click_at(centre_on_screen(button_));
+    const AccountDialog d = await_account_dialog(10000);
+    ASSERT_TRUE(d.dialog) << "no account dialog after the refusal";
+    EXPECT_EQ(text_of(d.app_id), "11112222");
+    EXPECT_EQ(text_length_of(d.key), 11);
+    EXPECT_TRUE(IsWindowVisible(d.problem));
+    EXPECT_NE(text_of(d.problem).find("52003"), std::string::npos) << text_of(d.problem);
+    EXPECT_EQ(requests_in(standin_log().substr(logged)), std::vector<std::string>{"11112222"});
+
+    // The focus is in 密钥 with its text selected, so typing replaces it; Shift+Tab selects APP ID's.
+    type("Second_Key_2");
+    press(VK_TAB, {VK_SHIFT});
+    type("20240001");
+    press(VK_RETURN);
+    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, 10000))
+        << "output box shows \"" << text_of(output_) << "\"";
+    EXPECT_EQ(requests_in(standin_log().substr(logged)), (std::vector<std::string>{"11112222", "20240001"}));
+    const std::string saved = read_file(folder_ + L"quorvane.ini");
+    for (const char* line : {"; mine\r\n", "appid = 20240001\r\n", "key = Second_Key_2\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    EXPECT_EQ(saved.find("11112222"), std::string::npos);
+    EXPECT_FALSE(exists(user_folder_));
 }
 
 }  // namespace

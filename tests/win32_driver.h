@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Polls until the condition holds, pumping our own messages meanwhile; false after timeout_ms.
 inline bool wait_until(const std::function<bool()>& condition, DWORD timeout_ms = 8000) {
@@ -142,4 +143,60 @@ inline void end_program(PROCESS_INFORMATION& process) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     process = {};
+}
+
+// The child windows of a class (as GetClassName spells it, case ignored), in the order they were made.
+inline std::vector<HWND> children_of(HWND parent, const char* window_class) {
+    std::vector<HWND> found;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[64] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (lstrcmpiA(name, window_class) == 0) found.push_back(child);
+    }
+    return found;
+}
+
+// The account dialog of a running quorvane.exe: its help and problem lines, the APP ID and key
+// fields, 保存 and 取消, in the order the dialog shows them.
+struct AccountDialog {
+    HWND dialog = nullptr, help = nullptr, problem = nullptr, app_id = nullptr, key = nullptr, save = nullptr,
+         cancel = nullptr;
+};
+
+inline AccountDialog find_account_dialog(DWORD process_id) {
+    AccountDialog d;
+    d.dialog = find_window_of(process_id, "设置翻译账户");
+    if (!d.dialog) return d;
+    const std::vector<HWND> lines = children_of(d.dialog, "Static"), fields = children_of(d.dialog, "Edit"),
+                            buttons = children_of(d.dialog, "Button");
+    if (lines.size() < 2 || fields.size() != 2 || buttons.size() != 2) return d;
+    d.help = lines[0], d.problem = lines[1];
+    d.app_id = fields[0], d.key = fields[1];
+    d.save = buttons[0], d.cancel = buttons[1];
+    return d;
+}
+
+// How many characters a control holds, without reading them (the key's field).
+inline LRESULT text_length_of(HWND window) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    return static_cast<LRESULT>(length);
+}
+
+// The visible top-level windows a process shows.
+inline int visible_windows_of(DWORD process_id) {
+    struct Count {
+        DWORD process_id;
+        int n;
+    } count{process_id, 0};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* c = reinterpret_cast<Count*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            c->n += owner == c->process_id && IsWindowVisible(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.n;
 }
