@@ -115,7 +115,7 @@ class Watching:
         self.program.click(self.button)
         notice = wait_until(self.program.notice, timeout=timeout)
         text = notice[1][0] if notice and notice[1] else ""
-        self.assertTrue(text.startswith("翻译失败：") and code in text, notice)
+        self.assertTrue(notice and notice[0] == "翻译失败" and code in text, notice)
 
     def expect_failure_handled(self, typed):
         """After the notice is dismissed: the input is kept and the button is on again."""
@@ -145,7 +145,7 @@ class LongTextTests(Watching, ProgramTests, unittest.TestCase):
         self.assertEqual([e.refused for e in sent if e.refused], ["54003"])
         pieces = len(sent) - 1
         self.assertIn(f"2/{pieces}", captions)
-        self.assertIn("等待", captions)
+        self.assertIn("排队中", captions)
         self.assertEqual(captions[-1], "翻译")
 
     def test_two_quick_translations_both_succeed(self):

@@ -60,15 +60,18 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(requests_sent()[-1], "hello\r\nworld")
         self.assertEqual(self.boxes(), ("", "hello\nworld\n你好\n世界"))
 
-    def test_failure_names_the_reason_and_keeps_both_boxes(self):
+    def test_failure_names_the_reason_stays_until_dismissed_and_keeps_both_boxes(self):
         self.translate(typed="hello")
         self.display.run("xdotool", "type", "--delay", "20", "fault:500 again")
         self.program.click(self.button)
         notice = wait_until(self.program.notice, timeout=10)
         self.assertTrue(notice, "no notice")
         caption, texts, buttons = notice
-        self.assertEqual((caption, buttons), ("友情提醒", ["OK"]))
-        self.assertTrue(texts and texts[0].startswith("翻译失败：") and len(texts[0]) > len("翻译失败："), texts)
+        # 确定: Qt's own texts in Chinese.
+        self.assertEqual((caption, buttons), ("翻译失败", ["确定"]))
+        self.assertTrue(texts and "500" in texts[0], texts)
+        time.sleep(8)  # a failure notice does not close itself
+        self.assertEqual(self.program.notice(), notice)
         self.display.key("Return")
         self.assertTrue(wait_until(lambda: self.program.notice() is None))
         self.assertEqual(self.boxes(), ("fault:500 again", "hello\n你好"))

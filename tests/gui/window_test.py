@@ -86,7 +86,7 @@ class WindowTests(ProgramTests):
         notice = wait_until(lambda: self.display.window_named("友情提醒", self.program.process.pid))
         self.assertTrue(notice, "no notice")
         shown = time.monotonic()
-        self.assertEqual(self.program.notice(), ("友情提醒", ["请输入翻译内容！！！"], ["OK"]))
+        self.assertEqual(self.program.notice(), ("友情提醒", ["请输入翻译内容！！！"], ["确定"]))
         owner = self.display.run("xprop", "-id", str(notice), "WM_TRANSIENT_FOR").split()[-1]
         self.assertEqual(int(owner, 16), self.program.window)
         # Modal: a click on the main window reaches no control.

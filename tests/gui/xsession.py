@@ -155,11 +155,17 @@ class Display:
 class Program:
     """The program on a display, with its window and its controls as AT-SPI sees them."""
 
-    def __init__(self, display, path):
+    def __init__(self, display, path, extra_env=None):
+        """extra_env adds to or replaces the program's environment."""
         self.display = display
         self.runtime_dir = tempfile.TemporaryDirectory()
-        env = dict(display.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   XDG_RUNTIME_DIR=self.runtime_dir.name)
+        # An empty configuration folder of its own, so that the built-in account is used unless a
+        # test says otherwise, and no account the user saved.
+        config = os.path.join(self.runtime_dir.name, "config")
+        env = {k: v for k, v in display.env.items() if k not in ("QUORVANE_APP_ID", "QUORVANE_SECRET_KEY")}
+        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   XDG_RUNTIME_DIR=self.runtime_dir.name, XDG_CONFIG_HOME=config)
+        env.update(extra_env or {})
         if display.scale != 1.0:
             env["QT_SCALE_FACTOR"] = str(display.scale)
         Atspi.get_desktop(0)  # connect before the program registers
@@ -263,6 +269,30 @@ class Program:
         e = control.get_extents(Atspi.CoordType.SCREEN)
         self.display.run("xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2),
                          "click", "1")
+
+    def context_menu(self, control):
+        """Right-clicks the middle of the control: the menu that opens, or None. AT-SPI lists a popup
+        menu under no window of the program, so it is caught as it shows."""
+        shown = []
+
+        def on_showing(event):
+            if event.detail1 and event.source and event.source.get_role() == Atspi.Role.POPUP_MENU:
+                shown.append(event.source)
+
+        listener = Atspi.EventListener.new(on_showing)
+        listener.register("object:state-changed:showing")
+        try:
+            e = control.get_extents(Atspi.CoordType.SCREEN)
+            self.display.run("xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2),
+                             "click", "3")
+
+            def caught():
+                GLib.MainContext.default().iteration(False)  # delivers the events
+                return shown[-1] if shown else None
+
+            return wait_until(caught)
+        finally:
+            listener.deregister("object:state-changed:showing")
 
     def paste(self, text):
         """Puts the text where the caret is through the clipboard (xdotool cannot type Chinese)."""

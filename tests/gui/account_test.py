@@ -1,0 +1,225 @@
+#!/usr/bin/python3
+"""The translation account end to end, as a new user meets it: the account dialog on a first run
+with no account, when the service refuses the account, and from the input box's menu. The real
+Linux program under openbox on Xvfb, against the stand-in service, which answers for
+api.fanyi.baidu.com inside a network namespace of its own (needs root).
+
+Usage: tests/gui/account_test.py build/linux/quorvane build/linux/quorvane_without_account [unittest options]
+"""
+import configparser
+import os
+import re
+import stat
+import sys
+import tempfile
+import unittest
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import xsession  # noqa: E402
+from xsession import Display, Program, wait_until  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
+
+STANDIN_LOG = None
+PROGRAM = WITHOUT_ACCOUNT = None
+APP_ID, KEY = "52718364950127384", "Hq7ZrW2mTfo9YcNp_Lx3"  # an account the stand-in accepts
+TITLE = "设置翻译账户"
+
+
+def requests_sent():
+    """(appid, q) of each request the stand-in has seen so far."""
+    with open(STANDIN_LOG, encoding="utf-8", errors="replace") as log:
+        queries = [urllib.parse.parse_qs(line[len("query: "):].strip()) for line in log if line.startswith("query: ")]
+    return [(q.get("appid", [""])[0], q.get("q", [""])[0]) for q in queries]
+
+
+def children(accessible):
+    return [c for c in (accessible.get_child_at_index(i) for i in range(accessible.get_child_count())) if c]
+
+
+class AccountTests(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display(window_manager=True).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.__exit__(None, None, None)
+
+    def setUp(self):
+        self.config = tempfile.TemporaryDirectory()
+        self.addCleanup(self.config.cleanup)
+        self.account_file = os.path.join(self.config.name, "quorvane", "quorvane.ini")
+        self.asked = len(requests_sent())
+
+    def start(self, path):
+        self.program = Program(self.display, path, {"XDG_CONFIG_HOME": self.config.name})
+        self.addCleanup(self.program.close)
+        self.input, self.output, self.button = self.program.controls()
+
+    def sent(self):
+        return requests_sent()[self.asked:]
+
+    def boxes(self):
+        return self.program.text(self.input), self.program.text(self.output)
+
+    def dialog(self):
+        """The account dialog, or None when it is not up."""
+        return next((w for w in self.program._top_levels()
+                     if w.get_role() == Atspi.Role.DIALOG and w.get_name() == TITLE), None)
+
+    def wait_for_dialog(self):
+        dialog = wait_until(self.dialog, timeout=10)
+        self.assertTrue(dialog, "no account dialog")
+        return dialog
+
+    @staticmethod
+    def fields(dialog):
+        """The APP ID field and the key field, by what they are."""
+        parts = children(dialog)
+        return (next(c for c in parts if c.get_role() == Atspi.Role.TEXT),
+                next(c for c in parts if c.get_role() == Atspi.Role.PASSWORD_TEXT))
+
+    @staticmethod
+    def labels(dialog):
+        return [c.get_name() for c in children(dialog) if c.get_role() == Atspi.Role.LABEL and c.get_name()]
+
+    def shown(self, dialog):
+        """What the dialog shows in its two fields."""
+        return tuple(self.program.text(f) for f in self.fields(dialog))
+
+    def fill(self, dialog, app_id, key):
+        """Types both values as a person would: click into a field, select all, type over it."""
+        for field, value in zip(self.fields(dialog), (app_id, key)):
+            self.program.click(field)
+            self.display.key("ctrl+a", "BackSpace")
+            self.display.run("xdotool", "type", "--delay", "20", value)
+        app_id_field, key_field = self.fields(dialog)
+        self.assertTrue(wait_until(lambda: self.program.text(app_id_field) == app_id
+                                   and Atspi.Text.get_character_count(key_field) == len(key)), "not typed")
+
+    def press(self, dialog, caption):
+        button = next(b for c in children(dialog) for b in [c, *children(c)]
+                      if b.get_role() == Atspi.Role.PUSH_BUTTON and b.get_name() == caption)
+        self.program.click(button)
+
+    def assert_key_masked(self, dialog):
+        """The key shows nowhere in the dialog, its own field included."""
+        _, key_field = self.fields(dialog)
+        self.assertNotIn(KEY, self.program.text(key_field))
+        self.assertFalse([t for t in self.labels(dialog) if KEY in t])
+
+    def assert_translated(self):
+        """hello and its translation in the output box, without another click."""
+        if not wait_until(lambda: self.program.text(self.output), timeout=10):
+            dialog = self.dialog()
+            self.fail(f"no translation; dialog {self.labels(dialog) if dialog else 'closed'}, "
+                      f"notice {self.program.notice()}, sent {self.sent()}")
+        self.assertEqual(self.boxes(), ("", "hello\n你好"))
+
+    def saved_account(self):
+        ini = configparser.ConfigParser()
+        ini.read(self.account_file, encoding="utf-8")
+        return dict(ini["account"]) if ini.has_section("account") else None
+
+    def test_first_run_asks_for_the_account_and_then_translates_as_asked(self):
+        self.start(WITHOUT_ACCOUNT)
+        self.display.run("xdotool", "type", "--delay", "20", "hello")
+        self.program.click(self.button)
+        dialog = self.wait_for_dialog()
+        self.assertEqual(self.shown(dialog), ("", ""))
+        self.assertEqual(self.sent(), [])
+
+        # 取消: nothing sent, the input kept, no notice.
+        self.press(dialog, "取消")
+        self.assertTrue(wait_until(lambda: self.dialog() is None), "the dialog stayed")
+        self.assertIsNone(wait_until(self.program.notice, timeout=1.5))
+        self.assertEqual(self.boxes(), ("hello", ""))
+        self.assertTrue(self.program.enabled(self.button))
+
+        # A bad value: the problem inside the dialog, which stays open; nothing written or sent.
+        self.program.click(self.button)
+        dialog = self.wait_for_dialog()
+        before = self.labels(dialog)
+        self.fill(dialog, "abc", KEY)
+        self.assert_key_masked(dialog)
+        self.press(dialog, "保存")
+        problem = wait_until(lambda: [t for t in self.labels(dialog) if t not in before])
+        self.assertTrue(problem and "APP ID" in problem[0], self.labels(dialog))
+        self.assertEqual(self.shown(dialog)[0], "abc")
+        self.assertIsNotNone(self.dialog())
+        self.assertFalse(os.path.exists(os.path.dirname(self.account_file)))
+
+        # Mended and saved: the text asked for is translated without another click.
+        self.fill(dialog, APP_ID, KEY)
+        self.press(dialog, "保存")
+        self.assert_translated()
+        self.assertEqual(self.boxes(), ("", "hello\n你好"))
+        self.assertIsNone(self.dialog())
+        self.assertEqual(self.sent(), [(APP_ID, "hello")])
+        self.assertEqual(self.saved_account(), {"appid": APP_ID, "key": KEY})
+        self.assertEqual(stat.S_IMODE(os.stat(self.account_file).st_mode), 0o600)
+
+    def test_menu_is_chinese_and_a_refused_account_is_mended_and_sent_again_once(self):
+        os.makedirs(os.path.dirname(self.account_file))
+        with open(self.account_file, "w", encoding="utf-8") as f:
+            f.write("; mine\n[account]\nappid = 111\nkey = " + KEY + "\n[window]\nwide = 1\n")
+        self.start(PROGRAM)
+
+        # The input box's own menu in Chinese, ending with the dialog's item.
+        menu = self.program.context_menu(self.input)
+        self.assertTrue(menu, "no menu")
+        items = [c for c in children(menu) if c.get_role() == Atspi.Role.MENU_ITEM]
+        names = [i.get_name().split("\t")[0] for i in items]  # the shortcut after a tab
+        self.assertIn("全选", names)
+        self.assertTrue(any(n.startswith("粘贴") for n in names), names)
+        self.assertFalse([n for n in names if re.search("[A-Za-z]", re.sub(r"\(&?[A-Z]\)", "", n))], names)
+        self.assertEqual(names[-1], "翻译账户…")
+        self.program.click(items[-1])
+        dialog = self.wait_for_dialog()
+        self.assertEqual(self.shown(dialog)[0], "111")
+        self.assert_key_masked(dialog)
+        self.press(dialog, "取消")
+        self.assertTrue(wait_until(lambda: self.dialog() is None), "the dialog stayed")
+
+        # Refused: the dialog filled with the account used.
+        self.display.run("xdotool", "type", "--delay", "20", "hello")
+        self.program.click(self.button)
+        dialog = self.wait_for_dialog()
+        self.assertEqual(self.sent(), [("111", "hello")])
+        self.assertEqual(self.shown(dialog)[0], "111")
+        self.assertEqual(Atspi.Text.get_character_count(self.fields(dialog)[1]), len(KEY))
+        self.assert_key_masked(dialog)
+
+        # Saved with another unknown APP ID: sent again once, then the notice, not the dialog again.
+        self.fill(dialog, "222", KEY)
+        self.press(dialog, "保存")
+        # notice() sees the account dialog too while it closes.
+        notice = wait_until(lambda: (self.program.notice() or ("",))[0] == "翻译失败" and self.program.notice(), 10)
+        self.assertTrue(notice and "52003" in notice[1][0], notice)
+        self.assertEqual(self.sent(), [("111", "hello"), ("222", "hello")])
+        self.display.key("Return")
+        self.assertTrue(wait_until(lambda: self.program.notice() is None))
+
+        # The next click asks again; mended, the text goes once more and comes back.
+        self.program.click(self.button)
+        dialog = self.wait_for_dialog()
+        self.assertEqual(self.shown(dialog)[0], "222")
+        self.fill(dialog, APP_ID, KEY)
+        self.press(dialog, "保存")
+        self.assert_translated()
+        self.assertEqual(self.sent()[2:], [("222", "hello"), (APP_ID, "hello")])
+        # The file's other lines kept.
+        with open(self.account_file, encoding="utf-8") as f:
+            saved = f.read()
+        self.assertTrue(saved.startswith("; mine\n") and "[window]\nwide = 1\n" in saved, saved)
+        self.assertEqual(self.saved_account(), {"appid": APP_ID, "key": KEY})
+
+
+if __name__ == "__main__":
+    STANDIN_LOG = xsession.in_standin_namespace()
+    xsession.in_dbus_session()
+    PROGRAM, WITHOUT_ACCOUNT = (os.path.abspath(p) for p in (sys.argv.pop(1), sys.argv.pop(1)))
+    unittest.main()
