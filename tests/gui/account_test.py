@@ -152,11 +152,22 @@ class AccountTests(unittest.TestCase):
         self.assertIsNotNone(self.dialog())
         self.assertFalse(os.path.exists(os.path.dirname(self.account_file)))
 
-        # Mended and saved: the text asked for is translated without another click.
+        # Good values where the file cannot be written (a file where its folder belongs): the file
+        # named in the dialog, the values kept.
+        blocker = os.path.dirname(self.account_file)
+        open(blocker, "w").close()
         self.fill(dialog, APP_ID, KEY)
         self.press(dialog, "保存")
+        self.assertTrue(wait_until(lambda: [t for t in self.labels(dialog) if self.account_file in t]),
+                        self.labels(dialog))
+        self.assertEqual(self.shown(dialog)[0], APP_ID)
+        self.assertEqual(Atspi.Text.get_character_count(self.fields(dialog)[1]), len(KEY))
+        self.assertEqual(self.sent(), [])
+
+        # Saved: the text asked for is translated without another click.
+        os.remove(blocker)
+        self.press(dialog, "保存")
         self.assert_translated()
-        self.assertEqual(self.boxes(), ("", "hello\n你好"))
         self.assertIsNone(self.dialog())
         self.assertEqual(self.sent(), [(APP_ID, "hello")])
         self.assertEqual(self.saved_account(), {"appid": APP_ID, "key": KEY})
