@@ -183,20 +183,22 @@ inline LRESULT text_length_of(HWND window) {
     return static_cast<LRESULT>(length);
 }
 
+struct VisibleCount {
+    DWORD process_id;
+    int n;
+};
+
+inline BOOL CALLBACK count_visible(HWND window, LPARAM data) {
+    auto* c = reinterpret_cast<VisibleCount*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    c->n += owner == c->process_id && IsWindowVisible(window);
+    return TRUE;
+}
+
 // The visible top-level windows a process shows.
 inline int visible_windows_of(DWORD process_id) {
-    struct Count {
-        DWORD process_id;
-        int n;
-    } count{process_id, 0};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* c = reinterpret_cast<Count*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            c->n += owner == c->process_id && IsWindowVisible(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    VisibleCount count{process_id, 0};
+    EnumWindows(count_visible, reinterpret_cast<LPARAM>(&count));
     return count.n;
 }

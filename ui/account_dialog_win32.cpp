@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "client/account.h"
@@ -29,6 +30,8 @@ struct alignas(4) Template {
     WORD menu, window_class;
     wchar_t title[7];
 };
+// The system reads the menu right after the 18 bytes of the header.
+static_assert(sizeof(DLGTEMPLATE) == 18 && offsetof(Template, menu) == 18);
 constexpr Template kTemplate = {
     {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, 0, 0}, 0, 0, L"设置翻译账户"};
 
@@ -40,26 +43,30 @@ struct Dialog {
     HWND window = nullptr;
 };
 
-std::wstring wide(const Text& text) {
-    const std::u16string units = ansi_to_utf16(text);
-    return {units.begin(), units.end()};
-}
+// Our code page 936 text as the W-functions take it.
+struct Wide {
+    explicit Wide(const Text& text) : units(ansi_to_utf16(text)) {}
+    operator const wchar_t*() const { return reinterpret_cast<const wchar_t*>(units.c_str()); }
+    std::u16string units;
+};
 
-std::wstring text_of(HWND control) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+std::u16string text_of(HWND control) {
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, u'\0');
+    const int n = GetWindowTextW(control, reinterpret_cast<wchar_t*>(text.data()), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max(n, 0)));
     return text;
 }
 
 // What a field holds, without the spaces a copy from a web page brings along.
 Text field_value(HWND control) {
-    std::wstring text = text_of(control);
-    const std::size_t first = text.find_first_not_of(L" \t\r\n　");
-    const std::size_t last = text.find_last_not_of(L" \t\r\n　");
-    const std::wstring value = first == std::wstring::npos ? std::wstring() : text.substr(first, last - first + 1);
-    const Text ansi = utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(value.data()), value.size()));
-    SecureZeroMemory(text.data(), text.size() * sizeof(wchar_t));  // it may be the key
-    return ansi;
+    std::u16string text = text_of(control);
+    constexpr char16_t spaces[] = u" \t\r\n\u3000";
+    const std::size_t first = text.find_first_not_of(spaces);
+    const Text value = first == std::u16string::npos
+                           ? Text()
+                           : utf16_to_ansi(std::u16string_view(text).substr(first, text.find_last_not_of(spaces) - first + 1));
+    SecureZeroMemory(text.data(), text.size() * sizeof(char16_t));  // it may be the key
+    return value;
 }
 
 HWND make(Dialog& d, const wchar_t* window_class, const wchar_t* text, DWORD style, DWORD ex_style, int id) {
@@ -71,9 +78,9 @@ HWND make(Dialog& d, const wchar_t* window_class, const wchar_t* text, DWORD sty
 
 // The height the static's text takes at this width, wrapped as the static wraps it.
 int wrapped_height(HWND control, HDC dc, int width) {
-    const std::wstring text = text_of(control);
+    const std::u16string text = text_of(control);
     RECT r{0, 0, width, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &r,
               DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
     return r.bottom;
 }
@@ -144,11 +151,11 @@ void on_init(Dialog& d) {
     constexpr DWORD text_style = SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX;
     constexpr DWORD box_style = WS_TABSTOP | ES_AUTOHSCROLL;
     make(d, L"STATIC", kHelp, text_style, 0, kHelpId);
-    make(d, L"STATIC", wide(entry.problem).c_str(), text_style, 0, kProblemId);
+    make(d, L"STATIC", Wide(entry.problem), text_style, 0, kProblemId);
     make(d, L"STATIC", L"APP ID：", SS_LEFT | SS_NOPREFIX, 0, kAppIdLabel);
-    HWND app_id = make(d, L"EDIT", wide(entry.app_id).c_str(), box_style, WS_EX_CLIENTEDGE, kAppIdBox);
+    HWND app_id = make(d, L"EDIT", Wide(entry.app_id), box_style, WS_EX_CLIENTEDGE, kAppIdBox);
     make(d, L"STATIC", L"密钥：", SS_LEFT | SS_NOPREFIX, 0, kKeyLabel);
-    HWND key = make(d, L"EDIT", wide(entry.key).c_str(), box_style | ES_PASSWORD, WS_EX_CLIENTEDGE, kKeyBox);
+    HWND key = make(d, L"EDIT", Wide(entry.key), box_style | ES_PASSWORD, WS_EX_CLIENTEDGE, kKeyBox);
     make(d, L"BUTTON", L"保存", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
     make(d, L"BUTTON", L"取消", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
     lay_out(d);
@@ -165,7 +172,7 @@ void on_save(Dialog& d) {
         EndDialog(d.window, IDOK);
         return;
     }
-    SetDlgItemTextW(d.window, kProblemId, wide(text_concat({fault, "。"})).c_str());
+    SetDlgItemTextW(d.window, kProblemId, Wide(text_concat({fault, "。"})));
     lay_out(d);
 }
 
