@@ -21,7 +21,8 @@ constexpr char kHelp[] = "APP ID 和密钥在百度翻译开放平台的“管�
 }  // namespace
 
 bool account_dialog(const AccountEntry& entry) {
-    QDialog dialog(find_process_window(1000));
+    // A title and a close box only: minimised, it would leave the main window blocked and nothing to see.
+    QDialog dialog(find_process_window(1000), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(QStringLiteral("设置翻译账户"));
     dialog.setModal(true);
 
