@@ -30,17 +30,29 @@ Usage:
 
 --account adds another account that the stand-in accepts beside --appid/--key.
 
-Once listening it prints one line, "PORT REFUSED_PORT PID", to stdout (and,
+Once listening it prints one line, "PORT REFUSED_PORT PID TLS_PORT
+UNTRUSTED_PORT PROXY_PORT" (0 for what is not served), to stdout (and,
 with --port-file, writes the same line to that file). REFUSED_PORT is a port
 on the same host that the stand-in holds bound but never listens on, so a
 connection to it is refused. --detach runs the server in the background and
 returns once the port file is written; --stop FILE ends the server named in
 a port file and removes the file.
 
+TLS. --tls-port N serves the same over TLS with a server certificate for
+api.fanyi.baidu.com, fanyi-api.baidu.com, localhost and 127.0.0.1 signed by a
+test CA; --untrusted-port N serves it with a self-signed certificate for the
+same names that the CA did not sign. Both are made with the openssl CLI into
+--certs DIR when missing (DIR/ca.pem is the CA to trust; never shipped).
+--proxy-port N is an HTTP proxy that answers CONNECT by tunnelling to
+--proxy-to HOST:PORT (default: the TLS port), whatever the client asked for,
+so a test can make the proxy the only road to the service.
+
 Every request is logged, to --log or else to stdout: a line with the time
-and the peer, the request line and the header lines exactly as received,
+and the peer (followed by " tls" on a TLS connection), the request line and the header lines exactly as received,
 "query: " and the raw query string, "refused: CODE" when the request was
-refused for its length or its rate, then a blank line.
+refused for its length or its rate, then a blank line. A TLS handshake that
+fails is logged as "--- TIME PEER tls" and "handshake failed: REASON"; a
+proxy tunnel as "--- TIME PEER proxy" and the CONNECT line.
 
 Fault modes. A request whose q (after percent-decoding) is "fault:MODES" or
 "fault:MODES TEXT", or every request when --fault MODES is given, skips the
@@ -87,6 +99,8 @@ import os
 import re
 import socket
 import socketserver
+import ssl
+import subprocess
 import sys
 import threading
 import time
@@ -190,10 +204,22 @@ def parse_query(query):
 
 
 class Handler(socketserver.StreamRequestHandler):
+    def setup(self):
+        # The handshake runs here, on the connection's own thread, never in the accept loop.
+        self.tls_failed = None
+        if isinstance(self.request, ssl.SSLSocket):
+            try:
+                self.request.do_handshake()
+            except (ssl.SSLError, OSError) as error:
+                self.tls_failed = str(error)
+        super().setup()
+
     def handle(self):
+        if self.tls_failed is not None:
+            return self.server.log(self.client_address, [], "", note="handshake failed: " + self.tls_failed)
         try:
             self.answer()
-        except (BrokenPipeError, ConnectionResetError):
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
             pass  # the client went away first: a test that gave up on a slow reply
 
     def answer(self):
@@ -351,7 +377,10 @@ class Handler(socketserver.StreamRequestHandler):
 
     def reset_connection(self):
         self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\1\0\0\0\0\0\0\0")
-        self.connection.close()
+        if isinstance(self.connection, ssl.SSLSocket):
+            socket.socket(fileno=self.connection.detach()).close()  # no close_notify: a reset
+        else:
+            self.connection.close()
 
     @staticmethod
     def status_head(status, content_type, length_header):
@@ -366,8 +395,9 @@ class Server(socketserver.ThreadingTCPServer):
     allow_reuse_address = True
     daemon_threads = True
 
-    def __init__(self, options, log_file):
-        super().__init__((options.host, options.port), Handler)
+    def __init__(self, options, log_file, port=None, tls=None, handler=Handler):
+        super().__init__((options.host, options.port if port is None else port), handler)
+        self.tls = tls  # an ssl.SSLContext for a TLS port
         self.accounts = dict([(options.appid, options.key)] + [a.split(":", 1) for a in options.account])
         self.fault = options.fault
         self.rate = options.rate or options.tier == "standard"
@@ -379,6 +409,12 @@ class Server(socketserver.ThreadingTCPServer):
         self.endless_seconds = options.endless_seconds
         self.log_file = log_file
         self.log_lock = threading.Lock()
+
+    def get_request(self):
+        connection, peer = super().get_request()
+        if self.tls:
+            connection = self.tls.wrap_socket(connection, server_side=True, do_handshake_on_connect=False)
+        return connection, peer
 
     def refusal(self, params):
         """(code, message) when the service would refuse the request for its length or its rate."""
@@ -398,14 +434,82 @@ class Server(socketserver.ThreadingTCPServer):
                 self.last_long = now
         return refused
 
-    def log(self, peer, head, query, refused=None):
+    def log(self, peer, head, query, refused=None, note=None):
         stamp = datetime.datetime.now().isoformat(timespec="milliseconds")
-        text = "--- %s %s:%d\n%squery: %s\n%s\n" % (
-            stamp, peer[0], peer[1], b"".join(head).decode("latin-1").replace("\r\n", "\n"), query,
-            "refused: %s\n" % refused if refused else "")
+        kind = " proxy" if self.tls is None and note else " tls" if self.tls else ""
+        if note:
+            text = "--- %s %s:%d%s\n%s\n\n" % (stamp, peer[0], peer[1], kind, note)
+        else:
+            text = "--- %s %s:%d%s\n%squery: %s\n%s\n" % (
+                stamp, peer[0], peer[1], kind, b"".join(head).decode("latin-1").replace("\r\n", "\n"), query,
+                "refused: %s\n" % refused if refused else "")
         with self.log_lock:
             self.log_file.write(text)
             self.log_file.flush()
+
+
+class ProxyHandler(socketserver.StreamRequestHandler):
+    """CONNECT, tunnelled to the one place the proxy knows, whatever host the client named."""
+
+    def handle(self):
+        line = self.rfile.readline(65537)
+        while self.rfile.readline(65537) not in (b"\r\n", b"\n", b""):
+            pass
+        self.server.log(self.client_address, [], "", note=line.decode("latin-1").rstrip("\r\n"))
+        if not line.startswith(b"CONNECT "):
+            return self.wfile.write(b"HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n")
+        try:
+            upstream = socket.create_connection(self.server.target)
+        except OSError:
+            return self.wfile.write(b"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n")
+        self.wfile.write(b"HTTP/1.1 200 Connection Established\r\n\r\n")
+        self.wfile.flush()
+
+        def pump(source, sink):
+            try:
+                while data := source.recv(65536):
+                    sink.sendall(data)
+            except OSError:
+                pass
+            for end in (sink, source):
+                try:
+                    end.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+
+        back = threading.Thread(target=pump, args=(upstream, self.connection), daemon=True)
+        back.start()
+        pump(self.connection, upstream)
+        back.join()
+        upstream.close()
+
+
+def make_certificates(folder):
+    """The test CA, a server certificate it signs, and a self-signed one it does not."""
+    names = "subjectAltName=DNS:api.fanyi.baidu.com,DNS:fanyi-api.baidu.com,DNS:localhost,IP:127.0.0.1"
+    path = lambda name: os.path.join(folder, name)
+    if all(os.path.exists(path(f)) for f in ("ca.pem", "server.pem", "untrusted.pem")):
+        return
+    os.makedirs(folder, exist_ok=True)
+    run = lambda *args: subprocess.run(["openssl", *args], check=True, capture_output=True)
+    key = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    run("req", "-x509", *key, "-keyout", path("ca.key"), "-out", path("ca.pem"), "-days", "3650",
+        "-subj", "/CN=Quorvane test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+        "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    run("req", "-new", *key, "-keyout", path("server.key"), "-out", path("server.csr"),
+        "-subj", "/CN=fanyi-api.baidu.com")
+    with open(path("server.ext"), "w") as f:
+        f.write(names + "\nextendedKeyUsage=serverAuth\nbasicConstraints=CA:FALSE\n")
+    run("x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
+        "-CAcreateserial", "-out", path("server.pem"), "-days", "825", "-extfile", path("server.ext"))
+    run("req", "-x509", *key, "-keyout", path("untrusted.key"), "-out", path("untrusted.pem"), "-days", "825",
+        "-subj", "/CN=fanyi-api.baidu.com", "-addext", names)
+
+
+def tls_context(folder, name):
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(os.path.join(folder, name + ".pem"), os.path.join(folder, name + ".key"))
+    return context
 
 
 def stop(port_file):
@@ -433,7 +537,12 @@ def main():
                         help="the free tier: 1000 characters, one request a second, 54005 to long queries within 3 s")
     parser.add_argument("--stall-seconds", type=float, default=30)
     parser.add_argument("--endless-seconds", type=float, default=120)
-    parser.add_argument("--port-file", help="write 'PORT REFUSED_PORT PID' here once listening")
+    parser.add_argument("--certs", default="certs", help="folder of the test CA and certificates")
+    parser.add_argument("--tls-port", type=int, help="serve TLS here with the CA's certificate (0: any)")
+    parser.add_argument("--untrusted-port", type=int, help="serve TLS here with a certificate the CA did not sign")
+    parser.add_argument("--proxy-port", type=int, help="an HTTP CONNECT proxy here (0: any)")
+    parser.add_argument("--proxy-to", metavar="HOST:PORT", help="where every tunnel goes (default: the TLS port)")
+    parser.add_argument("--port-file", help="write 'PORT REFUSED_PORT PID TLS UNTRUSTED PROXY' here once listening")
     parser.add_argument("--detach", action="store_true", help="serve in the background (needs --port-file)")
     parser.add_argument("--stop", metavar="PORT_FILE", help="stop the server named in PORT_FILE")
     options = parser.parse_args()
@@ -458,9 +567,26 @@ def main():
 
     log_file = open(options.log, "a", encoding="utf-8") if options.log else sys.stdout
     server = Server(options, log_file)
+    extra = {}
+    if options.tls_port is not None or options.untrusted_port is not None:
+        make_certificates(options.certs)
+    for name, port, cert in (("tls", options.tls_port, "server"), ("untrusted", options.untrusted_port, "untrusted")):
+        if port is not None:
+            extra[name] = Server(options, log_file, port, tls_context(options.certs, cert))
+    if options.proxy_port is not None:
+        extra["proxy"] = Server(options, log_file, options.proxy_port, handler=ProxyHandler)
+        if options.proxy_to:
+            host, _, port = options.proxy_to.rpartition(":")
+            extra["proxy"].target = (host, int(port))
+        else:
+            extra["proxy"].target = (options.host, extra["tls"].server_address[1])
+    for other in extra.values():
+        threading.Thread(target=other.serve_forever, daemon=True).start()
     refused = socket.socket()
     refused.bind((options.host, 0))
-    line = "%d %d %d\n" % (server.server_address[1], refused.getsockname()[1], os.getpid())
+    port_of = lambda name: extra[name].server_address[1] if name in extra else 0
+    line = "%d %d %d %d %d %d\n" % (server.server_address[1], refused.getsockname()[1], os.getpid(),
+                                    port_of("tls"), port_of("untrusted"), port_of("proxy"))
     if options.port_file:
         with open(options.port_file + ".tmp", "w") as f:
             f.write(line)

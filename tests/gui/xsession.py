@@ -36,8 +36,8 @@ def in_dbus_session():
 
 def in_standin_namespace(*standin_options):
     """Re-runs this script inside a network namespace of its own in which the stand-in service answers
-    for api.fanyi.baidu.com (tools/standin-ns; needs root), unless it already is; the path of the
-    stand-in's request log."""
+    for api.fanyi.baidu.com and fanyi-api.baidu.com, over HTTP and over HTTPS with a test CA trusted
+    there (tools/standin-ns; needs root), unless it already is; the path of the stand-in's request log."""
     if os.environ.get("QUORVANE_GUI_STANDIN"):
         return os.path.join(os.environ["QUORVANE_GUI_STANDIN"], "standin.log")
     namespace = f"quorvane-gui-{os.getpid()}"
