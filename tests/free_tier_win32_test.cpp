@@ -5,21 +5,12 @@
 #include "client/pieces.h"
 #include "tests/long_text_win32.h"
 
-#include <cstdio>
-
 namespace {
 
 using FreeTierWin32Test = LongTextWin32Test;
 
 TEST_F(FreeTierWin32Test, TwelveKilobytesComeBackWholeInOrderWithinTheLimits) {
-    const Document d = twelve_kilobytes();
-    put_into_input(d.text);
-    const DWORD started = GetTickCount();
-    const std::vector<std::string> captions = click_and_watch(120000);
-    std::fprintf(stderr, "12 KB on the free tier: %.1f s\n", (GetTickCount() - started) / 1000.0);
-    const std::string want = d.text + "\r\n" + d.translation;
-    EXPECT_TRUE(whole_text_of(output_) == want) << where_they_differ(whole_text_of(output_), want);
-    EXPECT_EQ(text_of(input_), "");
+    const std::vector<std::string> captions = translate_whole(twelve_kilobytes(), "12 KB on the free tier");
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.back(), "翻译");
 

@@ -10,6 +10,7 @@
 #include "tests/long_document.h"
 #include "tests/win32_driver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -88,7 +89,23 @@ protected:
             if (captions.empty() || captions.back() != text_of(button_)) captions.push_back(text_of(button_));
             Sleep(20);
         }
+        // The button comes on before the boxes are set: let the window's thread finish that first
+        // (a long text in an EDIT control under Wine can take seconds on a busy machine).
+        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_BLOCK, 60000, nullptr);
         captions.push_back(text_of(button_));
+        return captions;
+    }
+
+    // Puts the document into the input box and translates it: it comes back whole, after the source,
+    // and the input box is emptied. The button's captions meanwhile; the time taken goes to stderr.
+    std::vector<std::string> translate_whole(const Document& d, const char* what) {
+        put_into_input(d.text);
+        const DWORD started = GetTickCount();
+        const std::vector<std::string> captions = click_and_watch(120000);
+        std::fprintf(stderr, "%s: %.1f s\n", what, (GetTickCount() - started) / 1000.0);
+        const std::string want = d.text + "\r\n" + d.translation;
+        EXPECT_TRUE(whole_text_of(output_) == want) << where_they_differ(whole_text_of(output_), want);
+        EXPECT_EQ(text_of(input_), "");
         return captions;
     }
 

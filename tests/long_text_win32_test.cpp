@@ -15,14 +15,7 @@ bool contains_refusal(const std::vector<Logged>& requests) {
 }
 
 TEST_F(LongTextWin32Test, FiftyKilobytesComeBackWholeInOrderWithTheProgressShown) {
-    const Document d = fifty_kilobytes();
-    put_into_input(d.text);
-    const DWORD started = GetTickCount();
-    const std::vector<std::string> captions = click_and_watch(120000);
-    std::fprintf(stderr, "50 KB in rate mode: %.1f s\n", (GetTickCount() - started) / 1000.0);
-    const std::string want = d.text + "\r\n" + d.translation;
-    EXPECT_TRUE(whole_text_of(output_) == want) << where_they_differ(whole_text_of(output_), want);
-    EXPECT_EQ(text_of(input_), "");
+    const std::vector<std::string> captions = translate_whole(fifty_kilobytes(), "50 KB in rate mode");
 
     const std::vector<Logged> requests = sent();
     std::vector<std::string> refusals;

@@ -8,7 +8,6 @@ Usage: tests/gui/free_tier_test.py build/linux/quorvane [unittest options]
 """
 import os
 import sys
-import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -36,12 +35,7 @@ class FreeTierTests(long_text.Watching, ProgramTests, unittest.TestCase):
     def test_twelve_kilobytes_come_back_whole_in_order_within_the_limits(self):
         text = twelve_kilobytes()
         self.assertGreater(len(text.encode("gb18030")), 11500)
-        self.paste_into_input(text)
-        started = time.monotonic()
-        captions = self.click_and_watch(timeout=120)
-        print(f"\n12 KB on the free tier: {time.monotonic() - started:.1f} s", file=sys.stderr)
-        self.assertEqual(self.program.text(self.output), text + "\n" + text)
-        self.assertEqual(self.program.text(self.input), "")
+        captions = self.translate_whole(text, text, "12 KB on the free tier")
         self.assertEqual(captions[-1], "翻译")
         sent = self.sent()
         long_text.within_the_limits(self, sent)

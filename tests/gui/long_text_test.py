@@ -109,6 +109,17 @@ class Watching:
         captions.append(self.caption())
         return captions
 
+    def translate_whole(self, text, translation, what):
+        """Pastes the text into the input box and translates it: it comes back whole, after the source,
+        and the input box is emptied. The button's captions meanwhile; they and the time go to stderr."""
+        self.paste_into_input(text)
+        started = time.monotonic()
+        captions = self.click_and_watch(timeout=120)
+        print(f"\n{what}: {time.monotonic() - started:.1f} s, captions {captions}", file=sys.stderr)
+        self.assertEqual(self.program.text(self.output), text + "\n" + translation)
+        self.assertEqual(self.program.text(self.input), "")
+        return captions
+
     def expect_notice_naming(self, code, timeout):
         """Clicks 翻译 and waits for the failure notice, which names the service's error code (its
         wording is the notice tests' matter)."""
@@ -132,12 +143,7 @@ class LongTextTests(Watching, ProgramTests, unittest.TestCase):
     def test_fifty_kilobytes_come_back_whole_in_order_with_the_progress_shown(self):
         text, translation = fifty_kilobytes()
         self.assertGreater(len(text.encode("gb18030")), 48000)
-        self.paste_into_input(text)
-        started = time.monotonic()
-        captions = self.click_and_watch(timeout=120)
-        print(f"\n50 KB in rate mode: {time.monotonic() - started:.1f} s, captions {captions}", file=sys.stderr)
-        self.assertEqual(self.program.text(self.output), text + "\n" + translation)
-        self.assertEqual(self.program.text(self.input), "")
+        captions = self.translate_whole(text, translation, "50 KB in rate mode")
         sent = self.sent()
         within_the_limits(self, sent)
         # The second piece meets the limit at once; the stand-in would refuse any later one sent
