@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "client/url.h"
+
 namespace {
 
 constexpr std::size_t file_limit = 64 * 1024;  // an account file is a few lines
@@ -18,15 +20,16 @@ bool same_word(std::string_view a, std::string_view b) {
 
 struct AccountValues {
     Text app_id, secret_key;
+    Text service_url{};  // [service] url, empty when not given
 };
 
-// The [account] section's appid and key. Tolerates what Notepad writes (a UTF-8 BOM, CR LF), spaces
-// around "=", quotes around a value, and whole-line comments starting with ";" or "#". The first
-// of a repeated key counts.
+// The [account] section's appid and key, and the [service] section's url. Tolerates what Notepad
+// writes (a UTF-8 BOM, CR LF), spaces around "=", quotes around a value, and whole-line comments
+// starting with ";" or "#". The first of a repeated key counts.
 AccountValues parse_account_ini(std::string_view contents) {
     if (contents.substr(0, 3) == "\xEF\xBB\xBF") contents.remove_prefix(3);
     AccountValues found;
-    bool app_id_seen = false, key_seen = false, in_account = false;
+    bool app_id_seen = false, key_seen = false, url_seen = false, in_account = false, in_service = false;
     while (!contents.empty()) {
         std::size_t end = contents.find('\n');
         std::string_view line = trim(contents.substr(0, end));
@@ -34,14 +37,18 @@ AccountValues parse_account_ini(std::string_view contents) {
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             std::size_t close = line.find(']');
-            in_account = close != std::string_view::npos && same_word(trim(line.substr(1, close - 1)), "account");
+            const std::string_view section = close == std::string_view::npos ? "" : trim(line.substr(1, close - 1));
+            in_account = same_word(section, "account");
+            in_service = same_word(section, "service");
             continue;
         }
         std::size_t equals = line.find('=');
-        if (!in_account || equals == std::string_view::npos) continue;
+        if (!(in_account || in_service) || equals == std::string_view::npos) continue;
         std::string_view name = trim(line.substr(0, equals)), value = trim(line.substr(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        if (same_word(name, "appid") && !app_id_seen) {
+        if (in_service) {
+            if (same_word(name, "url") && !url_seen) found.service_url = Text(value), url_seen = true;
+        } else if (same_word(name, "appid") && !app_id_seen) {
             found.app_id = Text(value), app_id_seen = true;
         } else if (same_word(name, "key") && !key_seen) {
             found.secret_key = Text(value), key_seen = true;
@@ -85,6 +92,15 @@ Account checked(AccountValues values, const ValueNames& names) {
     return {std::move(values.app_id), std::move(values.secret_key), {}, {}};
 }
 
+// The [service] url of the file, when there is one.
+void take_service_url(Account& account, const Text& url, const Text& file) {
+    if (url.empty()) return;
+    if (usable_service_url(url))
+        account.service_url = url;
+    else
+        account.service_fault = text_concat({file, " 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
+}
+
 Text environment(const char* name) { return environment_variable(name); }
 
 bool environment_set() {
@@ -118,6 +134,10 @@ Account read_account() {
         Account account = checked({environment("QUORVANE_APP_ID"), environment("QUORVANE_SECRET_KEY")},
                                   {{}, {}, "环境变量 QUORVANE_APP_ID", "环境变量 QUORVANE_SECRET_KEY"});
         account.origin.kind = AccountOrigin::Kind::environment;
+        // The file still says where the service is.
+        const std::vector<AccountFile> files = account_files();
+        if (const FoundFile found = first_existing(files); found.read == FileRead::read)
+            take_service_url(account, parse_account_ini(found.contents).service_url, found.file->shown);
         return account;
     }
     const std::vector<AccountFile> files = account_files();
@@ -137,10 +157,13 @@ Account read_account() {
 }
 
 Account account_from_ini(std::string_view contents, const Text& file) {
-    Account account = checked(parse_account_ini(contents),
+    AccountValues values = parse_account_ini(contents);
+    const Text url = values.service_url;
+    Account account = checked(std::move(values),
                               {text_concat({file, " 中缺少 appid"}), text_concat({file, " 中缺少 key"}),
                                text_concat({file, " 中的 appid"}), text_concat({file, " 中的 key"})});
     account.origin = {AccountOrigin::Kind::file, file};
+    take_service_url(account, url, file);
     return account;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/text.h"
@@ -15,11 +16,16 @@ struct AccountOrigin {
     Text where;  // the file, as the user reads its name
 };
 
+// Where the service is reached unless the account file's [service] url says otherwise.
+inline constexpr std::string_view default_service_url = "https://fanyi-api.baidu.com/api/trans/vip/translate";
+
 struct Account {
     Text app_id;
     Text secret_key;
     Text fault;  // why the account set up here cannot be used, for the user; empty when it can
     AccountOrigin origin;
+    Text service_url = Text(default_service_url);  // the signed query goes after it
+    Text service_fault{};  // why the account file's [service] url cannot be used; empty when it can
 };
 
 // The compile-time account (the CMake cache variables; empty in release builds), in a file of its

@@ -73,6 +73,14 @@ Words words(const Failure& f, std::string_view command) {
     case FailureKind::missing_library:
         return {text_concat({"无法打开系统库 ", f.detail}), "请安装这个系统库后再试"};
     case FailureKind::cancelled: return {"翻译已取消", ""};
+    case FailureKind::certificate:
+        return {"与翻译服务的加密连接未能通过证书验证，所在网络可能在拦截连接", "请换一个网络再试"};
+    case FailureKind::tls_unsupported:
+        return {"本机系统无法与翻译服务建立加密连接，较旧的 Windows 可能不支持 TLS 1.2",
+                "请通过 Windows 更新安装启用 TLS 1.2 的系统更新后再试"};
+    case FailureKind::proxy: return {"无法连接代理服务器，或代理服务器拒绝了连接", "请检查系统的代理设置后再试"};
+    case FailureKind::service_url:
+        return {text_concat({"翻译服务的网址设置有误：", f.detail}), "请改正这一行，或删去它以使用默认的 HTTPS 网址"};
     }
     return {};
 }

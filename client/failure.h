@@ -22,6 +22,10 @@ enum class FailureKind {
     signing,          // no MD5 digest: detail says why
     missing_library,  // the system's HTTP library could not be opened: detail names it
     cancelled,        // the program is closing
+    certificate,      // the service's certificate did not pass: the network may be intercepting
+    tls_unsupported,  // the system could not negotiate TLS with the service (an old Windows)
+    proxy,            // the system's proxy could not be reached or refused the connection
+    service_url,      // the account file's [service] url is not one to use: detail says why
 };
 
 struct Failure {

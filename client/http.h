@@ -15,6 +15,9 @@ enum class HttpOutcome {
     too_large,        // the body passed the cap and was given up
     cancelled,        // ended early through the token: the program is closing
     missing_library,  // the system's HTTP library could not be opened
+    certificate,      // the server's certificate did not pass (untrusted, wrong name, expired)
+    tls_unsupported,  // no TLS could be negotiated: the system's TLS is too old for the server
+    proxy,            // the proxy could not be reached or refused the tunnel
 };
 
 struct HttpReply {
@@ -31,7 +34,7 @@ struct HttpLimits {
     std::size_t body_cap = 8u << 20;      // bytes of body
 };
 
-// One GET, run to its end on the calling thread (a worker, never the window's). A cancel of `token`
+// One GET of an http:// or https:// URL, through the system's proxy if one is set, run to its end on the calling thread (a worker, never the window's). A cancel of `token`
 // ends it promptly with HttpOutcome::cancelled. Redirects are never followed: a 3xx reply is
 // returned as it came.
 HttpReply http_request(const Text& url, const CancelToken& token = CancelToken::never(),

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "client/http.h"
 #include "client/lazy_library_posix.h"
@@ -63,6 +66,38 @@ const Curl* libcurl() {
     return loaded;
 }
 
+// Idle multi handles, one taken for each exchange and given back after it. curl keeps the CA store
+// it has read in the multi handle (CURLOPT_CA_CACHE_TIMEOUT, a day by default): reading the system's
+// store anew is most of the cost of a TLS exchange. Connections are never kept (CURLOPT_FORBID_REUSE).
+struct IdleMultis {
+    std::mutex mutex;
+    std::vector<CURLM*> handles;
+};
+
+IdleMultis& idle_multis() {
+    static auto* idle = new IdleMultis;  // never destroyed: an exchange may still end during exit
+    return *idle;
+}
+
+CURLM* take_multi(const Curl& curl) {
+    IdleMultis& idle = idle_multis();
+    {
+        std::lock_guard lock(idle.mutex);
+        if (!idle.handles.empty()) {
+            CURLM* multi = idle.handles.back();
+            idle.handles.pop_back();
+            return multi;
+        }
+    }
+    return curl.multi_init();
+}
+
+void give_back(CURLM* multi) {
+    IdleMultis& idle = idle_multis();
+    std::lock_guard lock(idle.mutex);
+    idle.handles.push_back(multi);
+}
+
 std::uint32_t since(std::int32_t start) {
     return static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start);
 }
@@ -111,25 +146,49 @@ curl_slist* header_list(const Curl& curl, const Text& block) {
     return list;
 }
 
-// Where to connect. The request line's target is set apart, byte for byte, so curl never
-// re-encodes or normalises the path and query.
-std::string connect_url(const Text& url) {
+// The URL as curl reads it: the scheme, the host and a port in range, then the path and query as
+// they are (CURLOPT_PATH_AS_IS). A proxy of the environment gets this whole URL for plain http.
+std::string request_url(const Text& url) {
+    const bool secure = url_secure(url);
     int port = url_port(url);
-    if (port <= 0 || port > 65535) port = 80;  // WinInet's reading of port 0: the default one
-    return text_concat({"http://", url_host(url), ":", to_text(port), "/"}).str();
+    if (port <= 0 || port > 65535) port = secure ? 443 : 80;  // WinInet's reading of port 0: the default one
+    return text_concat({secure ? "https://" : "http://", url_host(url), ":", to_text(port), url_path(url)}).str();
 }
 
-void configure(const Curl& curl, CURL* easy, const std::string& address, const std::string& target, curl_slist* headers,
-               Transfer& transfer) {
+// Whether the environment names a proxy that curl will use for this URL, as curl reads it (its
+// variable names; no_proxy by host name). Only to tell a proxy that is down from a service that is.
+bool proxy_in_environment(const Text& url) {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const bool named = url_secure(url) ? set("https_proxy") || set("HTTPS_PROXY") || set("all_proxy") || set("ALL_PROXY")
+                                       : set("http_proxy") || set("all_proxy") || set("ALL_PROXY");
+    if (!named) return false;
+    const char* no_proxy = std::getenv("no_proxy") ? std::getenv("no_proxy") : std::getenv("NO_PROXY");
+    if (!no_proxy) return true;
+    const std::string bypass = no_proxy;
+    return bypass != "*" && bypass.find(url_host(url).str()) == std::string::npos;
+}
+
+void configure(const Curl& curl, CURL* easy, const std::string& address, curl_slist* headers, Transfer& transfer) {
     curl.easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl.easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str());
+    curl.easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);  // the path and query go out byte for byte
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl.easy_setopt(easy, CURLOPT_USERAGENT, user_agent);
     curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);  // its Accept replaces curl's own
-    curl.easy_setopt(easy, CURLOPT_PROXY, "");            // a direct connection, whatever the environment says
-    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);   // a 3xx is an answer, never a road elsewhere
+    // No CURLOPT_PROXY: curl takes https_proxy, http_proxy and no_proxy from the environment. The
+    // certificate is checked against the system's CA store, curl's default.
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // a 3xx is an answer, never a road elsewhere
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);  // each exchange on a connection of its own
+    // The system's CA bundle alone, when curl has one by default: with a CA folder beside it curl
+    // caches no store, and reading the system's store anew costs far more than the handshake.
+    char* bundle = nullptr;
+    if (curl.easy_getinfo(easy, CURLINFO_CAINFO, &bundle) == CURLE_OK && bundle && *bundle)
+        curl.easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.limits.inactivity_ms));
     curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
     curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
@@ -145,9 +204,25 @@ CURLcode transfer_result(const Curl& curl, CURLM* multi) {
     return CURLE_RECV_ERROR;
 }
 
-HttpOutcome outcome_of(CURLcode result, bool was_connected) {
+HttpOutcome outcome_of(const Curl& curl, CURL* easy, CURLcode result, const Text& url) {
     if (result == CURLE_OK) return HttpOutcome::completed;
-    if (!was_connected) return HttpOutcome::cannot_connect;
+    switch (result) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS: return HttpOutcome::certificate;
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpOutcome::proxy;
+    default: break;
+    }
+    long tunnel = 0;  // the proxy's answer to CONNECT; anything but 200 is a refusal
+    if (curl.easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &tunnel) == CURLE_OK && tunnel != 0 && tunnel != 200)
+        return HttpOutcome::proxy;
+    if (result == CURLE_COULDNT_CONNECT && proxy_in_environment(url)) return HttpOutcome::proxy;
+    if (!connected(curl, easy)) return HttpOutcome::cannot_connect;
     if (result == CURLE_OPERATION_TIMEDOUT) return HttpOutcome::timed_out;
     return HttpOutcome::dropped;
 }
@@ -159,17 +234,16 @@ HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimi
     if (!library) return {{}, HttpOutcome::missing_library, 0};
     const Curl& curl = *library;
     CURL* easy = curl.easy_init();
-    CURLM* multi = curl.multi_init();
+    CURLM* multi = take_multi(curl);
     if (!easy || !multi) {
         if (easy) curl.easy_cleanup(easy);
-        if (multi) curl.multi_cleanup(multi);
+        if (multi) give_back(multi);
         return {};
     }
     Transfer transfer{limits};
-    const std::string address = connect_url(url);
-    const std::string target = url_path(url).str();
+    const std::string address = request_url(url);
     curl_slist* headers = header_list(curl, extra_header_block(url));
-    configure(curl, easy, address, target, headers, transfer);
+    configure(curl, easy, address, headers, transfer);
     curl.multi_add_handle(multi, easy);
     HttpOutcome outcome;
     {
@@ -187,7 +261,7 @@ HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimi
                 break;
             }
             if (!performed || running == 0) {
-                outcome = outcome_of(transfer_result(curl, multi), connected(curl, easy));
+                outcome = outcome_of(curl, easy, transfer_result(curl, multi), url);
                 break;
             }
             if (token.cancelled()) {
@@ -210,7 +284,7 @@ HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimi
 
     curl.multi_remove_handle(multi, easy);
     curl.easy_cleanup(easy);
-    curl.multi_cleanup(multi);
+    give_back(multi);
     curl.slist_free_all(headers);
     if (outcome == HttpOutcome::too_large) transfer.body.clear();  // never half a reply passed on as one
     return {Text(std::move(transfer.body)), outcome, static_cast<int>(status)};

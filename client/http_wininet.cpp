@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,10 +40,34 @@ long long number_header(HINTERNET request, DWORD query) {
     return value;
 }
 
+// Whether the root handle goes through a proxy: the one set in the system's Internet options.
+bool through_proxy(HINTERNET root) {
+    DWORD size = 0;
+    InternetQueryOptionA(root, INTERNET_OPTION_PROXY, nullptr, &size);
+    if (size < sizeof(INTERNET_PROXY_INFO)) return false;
+    std::string info(size, '\0');
+    if (!InternetQueryOptionA(root, INTERNET_OPTION_PROXY, info.data(), &size)) return false;
+    INTERNET_PROXY_INFO proxy;
+    std::memcpy(&proxy, info.data(), sizeof proxy);
+    return proxy.dwAccessType == INTERNET_OPEN_TYPE_PROXY;
+}
+
 // WinInet reports a connect that timed out and a reply that never came with the same error, so both
-// count as timed out here.
-HttpOutcome send_failure(DWORD error) {
+// count as timed out here. A certificate that does not pass is a failure like any other: no flag
+// ever tells WinInet to overlook one.
+HttpOutcome send_failure(DWORD error, bool proxy) {
     switch (error) {
+    case ERROR_INTERNET_INVALID_CA:
+    case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
+    case ERROR_INTERNET_SEC_CERT_CN_INVALID:
+    case ERROR_INTERNET_SEC_CERT_ERRORS:
+    case ERROR_INTERNET_SEC_CERT_REVOKED:
+    case ERROR_INTERNET_SEC_CERT_NO_REV:
+    case ERROR_INTERNET_SEC_CERT_REV_FAILED:
+    case ERROR_INTERNET_SEC_INVALID_CERT: return HttpOutcome::certificate;
+    case ERROR_INTERNET_SECURITY_CHANNEL_ERROR: return HttpOutcome::tls_unsupported;
+    case ERROR_INTERNET_CANNOT_CONNECT:
+    case ERROR_INTERNET_NAME_NOT_RESOLVED: return proxy ? HttpOutcome::proxy : HttpOutcome::cannot_connect;
     case ERROR_INTERNET_TIMEOUT: return HttpOutcome::timed_out;
     case ERROR_INTERNET_CONNECTION_ABORTED:
     case ERROR_INTERNET_CONNECTION_RESET:
@@ -114,14 +139,20 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     std::string body;
     // Each handle is used through this thread's own copy: the caller may clear the shared ones at any time.
     HINTERNET root = nullptr, connection = nullptr, request = nullptr;
-    if (c.keep(c.root, root = InternetOpenA(user_agent, INTERNET_OPEN_TYPE_DIRECT, "", "", 0)) &&
+    const bool secure = url_secure(url);
+    int port = url_port(url);
+    if (port <= 0 || port > 65535) port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+    // The proxy is the system's (PRECONFIG). Never redirected: a 3xx reply is the answer, not a road
+    // to another host.
+    if (c.keep(c.root, root = InternetOpenA(user_agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)) &&
         c.keep(c.connection,
-               connection = InternetConnectA(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(url_port(url)), "",
-                                             "", INTERNET_SERVICE_HTTP, 0, 0)) &&
-        // Never redirected: a 3xx reply is the answer, not a road to another host.
-        c.keep(c.request,
-               request = HttpOpenRequestA(connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr, nullptr,
-                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT, 0))) {
+               connection = InternetConnectA(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(port), "", "",
+                                             INTERNET_SERVICE_HTTP, 0, 0)) &&
+        c.keep(c.request, request = HttpOpenRequestA(connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr,
+                                                     nullptr,
+                                                     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT |
+                                                         (secure ? INTERNET_FLAG_SECURE : 0),
+                                                     0))) {
         set_time_outs(request, c.limits.inactivity_ms);
         Text headers = extra_header_block(url);
         char no_data[] = "";
@@ -141,10 +172,13 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
         }
         long long status = number_header(request, HTTP_QUERY_STATUS_CODE);
         reply.status = status > 0 ? static_cast<int>(status) : 0;
+        const bool proxy = through_proxy(root);
         reply.outcome = too_large ? HttpOutcome::too_large
                         : sent
                             ? read_outcome(read_error, number_header(request, HTTP_QUERY_CONTENT_LENGTH), body.size())
-                            : send_failure(send_error);
+                            : send_failure(send_error, proxy);
+        // The proxy's own refusal, asking for credentials the program does not have.
+        if (proxy && reply.status == HTTP_STATUS_PROXY_AUTH_REQ) reply.outcome = HttpOutcome::proxy;
     }
     if (reply.outcome != HttpOutcome::too_large) reply.body = Text(std::move(body));  // never half a reply
     c.reply = std::move(reply);

@@ -57,6 +57,9 @@ FailureKind transport_failure(HttpOutcome outcome) {
     case HttpOutcome::too_large: return FailureKind::too_large;
     case HttpOutcome::cancelled: return FailureKind::cancelled;
     case HttpOutcome::missing_library: return FailureKind::missing_library;
+    case HttpOutcome::certificate: return FailureKind::certificate;
+    case HttpOutcome::tls_unsupported: return FailureKind::tls_unsupported;
+    case HttpOutcome::proxy: return FailureKind::proxy;
     case HttpOutcome::completed: break;
     }
     return FailureKind::cannot_connect;

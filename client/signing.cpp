@@ -3,8 +3,6 @@
 #include "client/md5.h"
 #include "text/charset.h"
 
-const Text api_host = "api.fanyi.baidu.com";
-
 namespace {
 constexpr char hex_digits[] = "0123456789ABCDEF";
 }
@@ -45,7 +43,7 @@ SignedUrl sign_request(const Account& account, const Text& q, const Text& salt) 
     Text sign = md5_hex(bytes_concat({account.app_id, utf8_q, salt, account.secret_key}));
     // The encoded text is most of a long URL: write it in place rather than copy it twice.
     std::string url =
-        text_concat({"http://", api_host, "/api/trans/vip/translate?appid=", account.app_id, "&q="}).str();
+        text_concat({account.service_url, "?appid=", account.app_id, "&q="}).str();
     url.reserve(url.size() + 3 * utf8_q.size() + 64);
     append_percent_encoded(url, utf8_q);
     url += text_concat({"&from=auto&to=auto&salt=", salt, "&sign=", sign}).view();

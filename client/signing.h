@@ -4,7 +4,6 @@
 #include "client/account.h"
 #include "text/text.h"
 
-extern const Text api_host;
 
 // Every byte as "%" and two upper-case hex digits.
 Text percent_encode(const Text& text);
@@ -15,7 +14,7 @@ Text fresh_salt();
 // Signed with this machine's account (read_account) and a fresh salt.
 Text build_signed_url(const Text& q);
 
-// The same URL with the account and salt given, so the pieces can be checked. Without a digest the
+// The same URL with the account (its service URL too) and salt given, so the pieces can be checked. Without a digest the
 // sign is empty, which the service only refuses.
 Text build_signed_url(const Account& account, const Text& q, const Text& salt);
 

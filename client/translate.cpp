@@ -14,6 +14,7 @@ Translation translate_text(const Text& source, const CancelToken& token, const P
 Translation translate_text(const Text& source, const Account& account, const CancelToken& token,
                            const ProgressReport& report) {
     if (!account.fault.empty()) return failed(FailureKind::account, 0, account.fault);
+    if (!account.service_fault.empty()) return failed(FailureKind::service_url, 0, account.service_fault);
     // Every sending, a resent piece too, has a salt and a sign of its own.
     auto send_piece = [&](const Text& piece) {
         const SignedUrl request = sign_request(account, piece, fresh_salt());

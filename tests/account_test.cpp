@@ -215,6 +215,40 @@ TEST_F(AccountTest, SavingWritesTheFileReadFirstAndKeepsItsOtherLines) {
     EXPECT_EQ(save_account("1", "a-b"), Text("密钥应为 1 到 64 个字母、数字或下划线"));
 }
 
+TEST(AccountIniTest, TheServiceSectionGivesTheUrlAndABadOneIsAFaultNamingTheFile) {
+    const std::string plain = "http://api.fanyi.baidu.com/api/trans/vip/translate";
+    struct Case {
+        std::string ini, url;
+        bool fault;
+    } cases[] = {
+        {good_ini, std::string(default_service_url), false},
+        {std::string(good_ini) + "[service]\nurl = " + plain + "\n", plain, false},
+        {"[Service]\r\nURL=\"" + plain + "\"\r\n[account]\r\nappid=20240001\r\nkey=Second_Key_2\r\n", plain, false},
+        {std::string(good_ini) + "url = " + plain + "\n", std::string(default_service_url), false},  // not [service]
+        {std::string(good_ini) + "[service]\nurl = ftp://h/p\n", std::string(default_service_url), true},
+        {std::string(good_ini) + "[service]\nurl = fanyi-api.baidu.com\n", std::string(default_service_url), true},
+    };
+    for (const auto& c : cases) {
+        const Account account = account_from_ini(c.ini, "C:\\q\\quorvane.ini");
+        EXPECT_EQ(account.fault, Text()) << c.ini;
+        EXPECT_EQ(account.service_url, Text(c.url)) << c.ini;
+        EXPECT_EQ(account.service_fault.empty(), !c.fault) << c.ini;
+        if (c.fault) {
+            EXPECT_TRUE(account.service_fault.view().starts_with("C:\\q\\quorvane.ini 中 [service] 的 url"));
+        }
+    }
+}
+
+TEST_F(AccountTest, ABadServiceUrlFailsTheTranslationBeforeAnythingIsSent) {
+    // The file says where the service is even when the account comes from the environment.
+    set_environment("QUORVANE_APP_ID", "20240001");
+    set_environment("QUORVANE_SECRET_KEY", "Second_Key_2");
+    write_file(per_user().path, "[service]\nurl = file:///etc/passwd\n");
+    const Translation t = translate_text("hello");
+    EXPECT_EQ(t.failure.kind, FailureKind::service_url);
+    EXPECT_EQ(t.failure.detail.view().find(per_user().shown.view()), 0u) << t.failure.detail.view();
+}
+
 TEST(AccountIniTest, TheAccountSectionGetsTheValues) {
     struct Case {
         std::string in, out;

@@ -49,13 +49,14 @@ TEST(SigningTest, PercentEncodeWritesEveryByte) {
 
 TEST(SigningTest, UrlPiecesForAFixedSalt) {
     Text sign = md5_of(std::string("52718364950127384") + "abc" + "32768" + "Hq7ZrW2mTfo9YcNp_Lx3");
-    Text want = text_concat({"http://api.fanyi.baidu.com/api/trans/vip/translate?appid=", "52718364950127384",
+    Text want = text_concat({"https://fanyi-api.baidu.com/api/trans/vip/translate?appid=", "52718364950127384",
                              "&q=", "%61%62%63", "&from=auto&to=auto&salt=", "32768", "&sign=", sign});
     EXPECT_EQ(build_signed_url(builtin_account(), "abc", "32768"), want);
     EXPECT_EQ(text_length(sign), 32);
 
-    // Another account signs with its own appid and key.
-    Text other = build_signed_url({"20240001", "Second_Key_2", {}, {}}, "abc", "32768");
+    // Another account signs with its own appid and key, and goes to its own service URL.
+    Text other = build_signed_url(
+        {"20240001", "Second_Key_2", {}, {}, "http://api.fanyi.baidu.com/api/trans/vip/translate"}, "abc", "32768");
     EXPECT_EQ(text_mid(other, 1, text_find(other, "&q=") - 1),
               "http://api.fanyi.baidu.com/api/trans/vip/translate?appid=20240001");
     EXPECT_EQ(text_right(other, 32), md5_of("20240001abc32768Second_Key_2"));

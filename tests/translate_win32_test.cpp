@@ -120,7 +120,7 @@ TEST_F(TranslateWin32Test, TypedTextComesBackWithItsTranslationAfterOneSignedReq
     EXPECT_EQ(text_of(input_), "");
     EXPECT_TRUE(IsWindowEnabled(button_));
 
-    // Exactly one request went out, to the service by name, with every byte of q percent-encoded.
+    // Exactly one request went out, to the service by its HTTPS name, with every byte of q percent-encoded.
     // (The stand-in answers only a correctly signed request with a translation.)
     const std::string sent = standin_log().substr(logged);
     const std::regex get(R"(GET /api/trans/vip/translate\?appid=[^&\s]+&q=%68%65%6C%6C%6F&from=auto&to=auto)"
@@ -128,8 +128,10 @@ TEST_F(TranslateWin32Test, TypedTextComesBackWithItsTranslationAfterOneSignedReq
     EXPECT_EQ(std::distance(std::sregex_iterator(sent.begin(), sent.end(), get), std::sregex_iterator()), 1)
         << "stand-in log since the click:\n"
         << sent;
-    EXPECT_TRUE(std::regex_search(sent, std::regex(R"(\nHost: api\.fanyi\.baidu\.com\r?\n)", std::regex::icase)))
+    EXPECT_TRUE(std::regex_search(sent, std::regex(R"(\nHost: fanyi-api\.baidu\.com\r?\n)", std::regex::icase)))
         << sent;
+    // Over TLS only: the stand-in marks such a connection's entry.
+    EXPECT_TRUE(std::regex_search(sent, std::regex(R"( tls\r?\nGET /api/trans/vip/translate\?)"))) << sent;
 }
 
 TEST_F(TranslateWin32Test, FailureNoticeStaysUntilEnterAndKeepsBothBoxes) {

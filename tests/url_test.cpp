@@ -22,12 +22,29 @@ TEST(UrlTest, HostPortAndPath) {
         // Host names that also occur inside the scheme.
         {"http://t/x", "t", 80, "/x"},
         {"http://HTTP:8/p/q", "http", 8, "/p/q"},
+        // https: its own default port, and the authority one byte later.
+        {"https://fanyi-api.baidu.com/api/trans/vip/translate?appid=1", "fanyi-api.baidu.com", 443,
+         "/api/trans/vip/translate?appid=1"},
+        {"HTTPS://Host:8443", "host", 8443, "/"},
+        {"https://s/x", "s", 443, "/x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(url_host(c.url), c.host) << c.url.view();
         EXPECT_EQ(url_port(c.url), c.port) << c.url.view();
         EXPECT_EQ(url_path(c.url), c.path) << c.url.view();
     }
+}
+
+TEST(UrlTest, OnlyHttpOrHttpsWithAHostIsAServiceUrl) {
+    for (const char* good : {"https://fanyi-api.baidu.com/api/trans/vip/translate",
+                             "http://api.fanyi.baidu.com/api/trans/vip/translate", "HTTP://127.0.0.1:8080/t",
+                             "https://h:65535/p"})
+        EXPECT_TRUE(usable_service_url(good)) << good;
+    for (const char* bad : {"", "fanyi-api.baidu.com/api/trans/vip/translate", "ftp://h/p", "file:///etc/passwd",
+                            "https://", "https:///p", "https://:443/p", "http://h:0/p", "http://h:65536/p",
+                            "http://h:/p", "http://h:8x/p", "http://user@h/p", "https://h/p?x=1", "https://h/p#top",
+                            "https://h/a b", "https://h/\xE4\xBD\xA0", "https://h/p\r\n"})
+        EXPECT_FALSE(usable_service_url(bad)) << bad;
 }
 
 TEST(UrlTest, HeaderBlockCarriesTheUrlAsReferer) {
