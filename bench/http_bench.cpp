@@ -1,5 +1,7 @@
 // Figures of the HTTP fetch against the stand-in service (tools/standin.py) on loopback: the
-// time of one complete exchange, its worker included. Usage: http_bench PORT [EXCHANGES]
+// time of one complete exchange, its worker included. Usage: http_bench PORT|BASE [EXCHANGES], where
+// BASE is a scheme and host such as https://fanyi-api.baidu.com (inside the stand-in's namespace,
+// where its test CA is trusted), so that TLS can be set against plain HTTP.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -20,8 +22,8 @@ double ms_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-Text url(int port, const std::string& query) {
-    return Text("http://127.0.0.1:" + std::to_string(port) + "/api/trans/vip/translate?" + query);
+Text url(const std::string& base, const std::string& query) {
+    return Text(base + "/api/trans/vip/translate?" + query);
 }
 
 // A real signed request for "hello", as the translate command sends it.
@@ -34,13 +36,14 @@ std::string hello_query() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: http_bench PORT [EXCHANGES]\n");
+        std::fprintf(stderr, "usage: http_bench PORT|BASE [EXCHANGES]\n");
         return 2;
     }
-    int port = std::atoi(argv[1]);
+    const std::string where = argv[1];
+    const std::string base = where.starts_with("http") ? where : "http://127.0.0.1:" + where;
     int exchanges = argc > 2 ? std::atoi(argv[2]) : 200;
 
-    Text hello = url(port, hello_query());
+    Text hello = url(base, hello_query());
     std::vector<double> times;
     int failed = 0;
     for (int i = 0; i < exchanges; ++i) {
@@ -52,15 +55,16 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     std::printf("peak resident memory before the endless reply: %ld KiB\n", peak_resident_kib());
     auto start = Clock::now();
-    HttpReply endless = http_request(url(port, "q=fault:endless"));
+    HttpReply endless = http_request(url(base, "q=fault:endless"));
     std::printf(
         "endless reply (cap %zu bytes, deadline %u ms): given up after %.0f ms as outcome %d; peak resident "
         "memory %ld KiB\n",
         HttpLimits{}.body_cap, HttpLimits{}.deadline_ms, ms_between(start, Clock::now()),
         static_cast<int>(endless.outcome), peak_resident_kib());
     std::printf(
-        "one exchange with the stand-in, %d runs: median %.3f ms, min %.3f ms, p90 %.3f ms, max %.3f ms"
+        "one exchange with the stand-in at %s, %d runs: median %.3f ms, min %.3f ms, p90 %.3f ms, max %.3f ms"
         " (%d failed)\n",
-        exchanges, times[times.size() / 2], times.front(), times[times.size() * 9 / 10], times.back(), failed);
+        base.c_str(), exchanges, times[times.size() / 2], times.front(), times[times.size() * 9 / 10], times.back(),
+        failed);
     return failed == 0 ? 0 : 1;
 }

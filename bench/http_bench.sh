@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Figures of the HTTP fetch on both builds, against the stand-in service: one exchange on loopback
-# (median of 200), then how live the real program stays while a reply is awaited: round trips into
+# (median of 200), the same over TLS against plain HTTP, then how live the real program stays while a reply is awaited: round trips into
 # the window idle and during a 2 s slow reply, and its CPU time during a 3 s wait (Linux: AT-SPI;
 # Windows under Wine: WM_NULL). Needs root (network namespaces).
 # Usage: bench/http_bench.sh [LINUX_BUILD_DIR] [WIN64_BUILD_DIR]   (defaults: build/linux build/win64,
@@ -35,6 +35,12 @@ Xvfb :88 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 trap 'tools/standin-ns-wine down $ns $dir; kill $xvfb; python3 tools/standin.py --stop "$port_file"' EXIT
 export DISPLAY=:88
 tools/standin-ns-wine up "$ns" "$dir"
+echo "== One exchange over TLS against plain HTTP, in the stand-in's namespace (its test CA trusted there)"
+for base in http://api.fanyi.baidu.com https://fanyi-api.baidu.com; do
+  ip netns exec "$ns" "$linux/http_bench" "$base" | tail -1 | sed 's/^/Linux: /'
+  WINEPREFIX=$dir/prefix ip netns exec "$ns" /usr/lib/wine/wine64 "$win/http_bench.exe" "$base" | tail -1 |
+    sed 's/^/Windows: /'
+done
 # The program's CPU time as Linux counts it, every thread of the Wine process.
 cpu_ms() {
   local pid total=0 task
