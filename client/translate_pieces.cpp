@@ -1,6 +1,7 @@
 #include "client/translate_pieces.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,15 @@ public:
     // One piece, sent again as long as the service asks for patience and that patience lasts.
     Translation send(const Text& piece, int at) {
         if (spacing_ms_ && !token_.pause(spacing_ms_)) return failed(FailureKind::cancelled);
-        for (int attempt = 1;; ++attempt) {
+        // Each of the service's answers has its own count of tries: a 54005 after a 54003 is a first.
+        std::map<int, int> failures;
+        for (;;) {
             if (token_.cancelled()) return failed(FailureKind::cancelled);
             tell({at, of_, false});
             Translation t = send_(piece);
             if (t.ok) return t;
             spacing_ms_ = std::max(spacing_ms_, spacing_after(t.failure));
-            const auto delay = retry_delay(t.failure, attempt);
+            const auto delay = retry_delay(t.failure, ++failures[t.failure.code]);
             if (!delay) return t;
             if (rate_limited(t.failure)) tell({at, of_, true});
             if (!token_.pause(*delay)) return failed(FailureKind::cancelled);

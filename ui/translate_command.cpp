@@ -42,9 +42,9 @@ void finish_translation(MainWindow& window, const Text& sent, const Account& acc
     in_flight = {};
     if (window.closed() || result.cancelled()) return;
     if (ended.captioned) window.set_content(Control::按钮1, "翻译");
-    window.set_enabled(Control::按钮1, true);
 
     if (!result.ok) {
+        window.set_enabled(Control::按钮1, true);
         // A refused account is mended where it is typed, and the text sent again once.
         if (refused_account(result.failure) && !ended.account_replaced) {
             const Text problem = text_concat({failure_what(result.failure), "请填写与管理控制台中一致的 APP ID 和密钥。"});
@@ -58,6 +58,8 @@ void finish_translation(MainWindow& window, const Text& sent, const Account& acc
     window.set_content(Control::编辑框2, text_concat({sent, "\r\n", result.text}));
     // Only what was sent goes; anything the user typed meanwhile stays.
     if (text_equal(window.content(Control::编辑框1), sent)) window.set_content(Control::编辑框1, Text());
+    // On last: the button back on says the boxes are set.
+    window.set_enabled(Control::按钮1, true);
 }
 
 void start_translation(MainWindow& window, const Text& sent, const Account& account, bool account_replaced) {
