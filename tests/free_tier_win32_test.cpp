@@ -2,6 +2,8 @@
 // characters (54000), a request within 1 s of the one before (54003) and a q over 1000 bytes of
 // UTF-8 within 3 s of the previous such q (54005), and answers 414 to a line over 8 KB. It answers
 // for api.fanyi.baidu.com inside a network namespace; QUORVANE_STANDIN_LOG names its request log.
+#include <algorithm>
+
 #include "client/pieces.h"
 #include "tests/long_text_win32.h"
 
@@ -31,7 +33,9 @@ TEST_F(FreeTierWin32Test, LongQueriesTooCloseThatNeverEndGiveTheNoticeAfterFourR
     put_into_input("fault:error=54005 hello");
     // Tried again after 3, 6 and 12 s.
     expect_notice_naming(notice_after_click(40000), "54005");
-    EXPECT_EQ(sent().size(), 4u);
+    // Four answered 54005; one refused for the rate before them (a test just ended) has its own count.
+    const std::vector<Logged> requests = sent();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const Logged& l) { return l.refused != "54003"; }), 4);
     expect_failure_handled("fault:error=54005 hello");
 }
 

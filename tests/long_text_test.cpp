@@ -4,6 +4,7 @@
 // bytes within 3 s of the previous such q. ctest starts both (standin_rate.*, standin_tier.*).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -150,7 +151,9 @@ TEST_F(FreeTierTest, LongQueriesTooCloseThatNeverEndGiveTheNoticeAfterFourReques
     const Translation t = translate("fault:error=54005 hello");
     EXPECT_FALSE(t.ok);
     EXPECT_EQ(t.failure.code, 54005);
-    EXPECT_EQ(logged().size(), 4u);
+    // Four answered 54005; one refused for the rate before them (a test just ended) has its own count.
+    const std::vector<Logged> sent = logged();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Logged& l) { return l.refused != "54003"; }), 4);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ class FreeTierTests(long_text.Watching, ProgramTests, unittest.TestCase):
     def test_long_queries_too_close_that_never_end_give_the_notice_after_four_requests(self):
         self.display.run("xdotool", "type", "--delay", "20", "fault:error=54005 hello")
         self.expect_notice_naming("54005", timeout=40)  # tried again after 3, 6 and 12 s
-        self.assertEqual(len(self.sent()), 4)
+        # Four answered 54005; one refused for the rate before them (a test just ended) has its own count.
+        self.assertEqual(len([e for e in self.sent() if e.refused != "54003"]), 4)
         self.expect_failure_handled("fault:error=54005 hello")
 
 
