@@ -95,7 +95,8 @@ protected:
         type_into_input(typed);
         const std::string before = text_of(output_);
         click_at(centre_on_screen(button_));
-        ASSERT_TRUE(wait_until([&] { return text_of(output_) != before; }, 10000)) << "the output box never changed";
+        // Generous: a fresh prefix's first TLS exchange loads Wine's whole certificate store.
+        ASSERT_TRUE(wait_until([&] { return text_of(output_) != before; }, 30000)) << "the output box never changed";
     }
 
     void close_while_in_flight(const std::string& typed);
