@@ -101,10 +101,8 @@ void take_service_url(Account& account, const Text& url, const Text& file) {
         account.service_fault = text_concat({file, " 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
 }
 
-Text environment(const char* name) { return environment_variable(name); }
-
 bool environment_set() {
-    return !environment("QUORVANE_APP_ID").empty() && !environment("QUORVANE_SECRET_KEY").empty();
+    return !environment_variable("QUORVANE_APP_ID").empty() && !environment_variable("QUORVANE_SECRET_KEY").empty();
 }
 
 // The account file that is used: the first one that exists.
@@ -131,7 +129,7 @@ FoundFile first_existing(const std::vector<AccountFile>& files) {
 
 Account read_account() {
     if (environment_set()) {
-        Account account = checked({environment("QUORVANE_APP_ID"), environment("QUORVANE_SECRET_KEY")},
+        Account account = checked({environment_variable("QUORVANE_APP_ID"), environment_variable("QUORVANE_SECRET_KEY")},
                                   {{}, {}, "环境变量 QUORVANE_APP_ID", "环境变量 QUORVANE_SECRET_KEY"});
         account.origin.kind = AccountOrigin::Kind::environment;
         // The file still says where the service is.
