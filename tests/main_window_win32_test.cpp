@@ -248,7 +248,8 @@ TEST_F(QuorvaneTest, LayoutFollowsEverySizeChange) {
     ShowWindowAsync(window_, SW_MINIMIZE);
     ASSERT_TRUE(wait_until([&] { return IsIconic(window_) && box_in_client(window_, input()).width != 236; }));
     ShowWindowAsync(window_, SW_RESTORE);
-    ASSERT_TRUE(wait_until([&] { return !IsIconic(window_) && box_in_client(window_, button()).left == 261; }));
+    // The whole box: while restoring, a layout for an in-between size may show the left alone right.
+    ASSERT_TRUE(wait_until([&] { return !IsIconic(window_) && box_in_client(window_, button()) == Box{261, 193, 56, 48}; }));
     EXPECT_EQ(box_in_client(window_, input()), (Box{8, 8, 236, 396}));
     EXPECT_EQ(box_in_client(window_, output()), (Box{336, 8, 236, 396}));
     EXPECT_EQ(box_in_client(window_, button()), (Box{261, 193, 56, 48}));
