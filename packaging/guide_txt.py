@@ -11,6 +11,7 @@ import sys
 import unicodedata
 
 WIDTH = 76  # display columns; a Chinese character takes two
+KEEP = "\x00"  # a space inside `code` while wrapping: a command is never broken across lines
 
 CLOSING = set("，。、；：？！）》」』】”’…,.;:?!)")
 OPENING = set("（《「『【“‘(")
@@ -26,7 +27,7 @@ def width(s):
 
 def inline(s):
     s = re.sub(r"\*\*(.+?)\*\*", r"\1", s)
-    s = re.sub(r"`([^`]+)`", r"\1", s)
+    s = re.sub(r"`([^`]+)`", lambda m: m.group(1).replace(" ", KEEP), s)
     if re.search(r"[*`]|\]\(", s):
         raise SystemExit(f"guide_txt: Markdown left in: {s}")
     return s
@@ -126,7 +127,7 @@ def convert(md):
         raise SystemExit("guide_txt: unclosed ``` block")
     while out and not out[-1]:
         out.pop()
-    return "\r\n".join(out) + "\r\n"
+    return "\r\n".join(out).replace(KEEP, " ") + "\r\n"
 
 
 if __name__ == "__main__":

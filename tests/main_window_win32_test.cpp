@@ -360,6 +360,20 @@ TEST_F(QuorvaneTest, SystemMenuOpensTheAccountDialog) {
     // The built-in account is in force: nothing of it is shown.
     EXPECT_EQ(text_of(d.app_id), "");
     EXPECT_EQ(text_length_of(d.key), 0);
+    // The help line says where the key is, the address a link to it.
+    EXPECT_NE(wide_text_of(d.help).find(L"<a href=\"https://fanyi-api.baidu.com\">fanyi-api.baidu.com</a>"),
+              std::wstring::npos)
+        << text_of(d.help);
+    EXPECT_NE(wide_text_of(d.help).find(L"“管理控制台”→“开发者信息”"), std::wstring::npos);
+    // 显示密钥 unmasks the key and masks it again.
+    EXPECT_EQ(wide_text_of(d.show_key), L"显示密钥");
+    const auto mask = [&] { return SendMessageW(d.key, EM_GETPASSWORDCHAR, 0, 0); };
+    ASSERT_NE(mask(), 0);
+    for (const bool shown : {true, false}) {
+        click_at(centre_on_screen(d.show_key));
+        EXPECT_TRUE(wait_until([&] { return (mask() == 0) == shown; })) << "shown: " << shown;
+        EXPECT_EQ(SendMessageW(d.show_key, BM_GETCHECK, 0, 0), shown ? BST_CHECKED : BST_UNCHECKED);
+    }
 
     press(VK_ESCAPE);
     ASSERT_TRUE(wait_until([&] { return !IsWindow(d.dialog); })) << "Esc did not close the dialog";

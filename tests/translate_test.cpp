@@ -116,6 +116,12 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
         EXPECT_EQ(text.find("English"), std::string::npos) << text;
         EXPECT_EQ(text.find("UNAUTHORIZED"), std::string::npos) << text;
         EXPECT_EQ(text.find("你"), std::string::npos) << "您, never 你: " << text;
+        // Words a user meets elsewhere: 返回的数据, 账户 for the APP ID and key (账号 is the Baidu
+        // login alone), 如果… rather than …如此时, and nothing to reinstall where a zip was unpacked.
+        for (const char* word : {"答复", "如此时", "安装程序", "代码页", "UTF-8", "query"})
+            EXPECT_EQ(text.find(word), std::string::npos) << word << ": " << text;
+        for (std::size_t at = text.find("账号"); at != std::string::npos; at = text.find("账号", at + 1))
+            EXPECT_TRUE(at >= 4 && text.compare(at - 4, 4, "百度") == 0) << "账号 outside 百度账号: " << text;
         if (f.kind == K::service) {
             EXPECT_NE(text.find("（错误码 " + std::to_string(f.code) + "）"), std::string::npos) << text;
         }

@@ -135,6 +135,63 @@ TEST_F(TranslateWin32Test, TypedTextComesBackWithItsTranslationAfterOneSignedReq
     EXPECT_TRUE(std::regex_search(sent, std::regex(R"( tls\r?\nGET /api/trans/vip/translate\?)"))) << sent;
 }
 
+// The clipboard's text as UTF-16, empty when it holds none.
+std::wstring clipboard_text() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) text = units;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void set_clipboard_text(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// Right-clicks a box and picks its menu's last item (Up from no selection lands there).
+void pick_last_menu_item(HWND box) {
+    click_at(centre_on_screen(box), true);
+    ASSERT_TRUE(wait_until([] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) << "no menu";
+    press(VK_UP);
+    press(VK_RETURN);
+    ASSERT_TRUE(wait_until([] { return !FindWindowW(L"#32768", nullptr) ||
+                                       !IsWindowVisible(FindWindowW(L"#32768", nullptr)); }));
+}
+
+// Ctrl+Enter in the input box does what the button does; 复制译文 at the end of the output box's
+// menu copies the translation alone, not the source shown above it.
+TEST_F(TranslateWin32Test, CtrlEnterTranslatesAndCopyTranslationTakesOnlyTheTranslation) {
+    type_into_input("hello");
+    press(VK_RETURN, {VK_CONTROL});
+    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, 30000)) << text_of(output_);
+    EXPECT_EQ(text_of(input_), "");
+
+    set_clipboard_text(L"earlier");
+    pick_last_menu_item(output_);
+    EXPECT_TRUE(wait_until([] { return clipboard_text() == L"你好"; })) << to_936(clipboard_text());
+    EXPECT_EQ(text_of(output_), "hello\r\n你好");
+}
+
+// The input box's own menu ends with 翻译账户…, as the notices say.
+TEST_F(TranslateWin32Test, InputBoxMenuEndsWithTheAccountDialog) {
+    type_into_input("hello");
+    pick_last_menu_item(input_);
+    const AccountDialog d = await_account_dialog();
+    ASSERT_TRUE(d.dialog) << "no account dialog from the input box's menu";
+    press(VK_ESCAPE);
+    EXPECT_TRUE(wait_until([&] { return !IsWindow(d.dialog) && IsWindowEnabled(window_); }));
+    EXPECT_EQ(text_of(input_), "hello");
+}
+
 TEST_F(TranslateWin32Test, FailureNoticeStaysUntilEnterAndKeepsBothBoxes) {
     translate_and_wait("hello");
     ASSERT_EQ(text_of(output_), "hello\r\n你好");

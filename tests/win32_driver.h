@@ -71,15 +71,15 @@ inline void press(WORD key, std::initializer_list<WORD> modifiers = {}) {
     for (WORD m : modifiers) send_key(m, true);
 }
 
-inline void click_at(POINT screen) {
+inline void click_at(POINT screen, bool right = false) {
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     INPUT inputs[3] = {};
     for (INPUT& i : inputs) i.type = INPUT_MOUSE;
     inputs[0].mi.dx = static_cast<LONG>(screen.x * 65535LL / (cx - 1));
     inputs[0].mi.dy = static_cast<LONG>(screen.y * 65535LL / (cy - 1));
     inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
     SendInput(3, inputs, sizeof(INPUT));
 }
 
@@ -156,23 +156,23 @@ inline std::vector<HWND> children_of(HWND parent, const char* window_class) {
     return found;
 }
 
-// The account dialog of a running quorvane.exe: its help and problem lines, the APP ID and key
-// fields, 保存 and 取消, in the order the dialog shows them.
+// The account dialog of a running quorvane.exe: its help line (a link control), its problem line,
+// the APP ID and key fields, 显示密钥, 保存 and 取消, in the order the dialog shows them.
 struct AccountDialog {
-    HWND dialog = nullptr, help = nullptr, problem = nullptr, app_id = nullptr, key = nullptr, save = nullptr,
-         cancel = nullptr;
+    HWND dialog = nullptr, help = nullptr, problem = nullptr, app_id = nullptr, key = nullptr, show_key = nullptr,
+         save = nullptr, cancel = nullptr;
 };
 
 inline AccountDialog find_account_dialog(DWORD process_id) {
     AccountDialog d;
     d.dialog = find_window_of(process_id, "设置翻译账户");
     if (!d.dialog) return d;
-    const std::vector<HWND> lines = children_of(d.dialog, "Static"), fields = children_of(d.dialog, "Edit"),
-                            buttons = children_of(d.dialog, "Button");
-    if (lines.size() < 2 || fields.size() != 2 || buttons.size() != 2) return d;
-    d.help = lines[0], d.problem = lines[1];
+    const std::vector<HWND> links = children_of(d.dialog, "SysLink"), lines = children_of(d.dialog, "Static"),
+                            fields = children_of(d.dialog, "Edit"), buttons = children_of(d.dialog, "Button");
+    if (links.size() != 1 || lines.empty() || fields.size() != 2 || buttons.size() != 3) return d;
+    d.help = links[0], d.problem = lines[0];
     d.app_id = fields[0], d.key = fields[1];
-    d.save = buttons[0], d.cancel = buttons[1];
+    d.show_key = buttons[0], d.save = buttons[1], d.cancel = buttons[2];
     return d;
 }
 

@@ -1,4 +1,5 @@
 // The account dialog on Qt: a modal QDialog over the program's window.
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -16,7 +17,10 @@ const char account_command_place[] = "输入框右键菜单的“翻译账户…
 
 namespace {
 
-constexpr char kHelp[] = "APP ID 和密钥在百度翻译开放平台的“管理控制台”中，开通通用文本翻译后即可看到。";
+// Where a new user goes: the address opens in the browser.
+constexpr char kHelp[] =
+    "APP ID 和密钥在百度翻译开放平台 <a href=\"https://fanyi-api.baidu.com\">fanyi-api.baidu.com</a> 的"
+    "“管理控制台”→“开发者信息”中。新用户请先在那里开通“通用文本翻译”（标准版免费）。";
 
 }  // namespace
 
@@ -28,6 +32,9 @@ bool account_dialog(const AccountEntry& entry) {
 
     auto* help = new QLabel(qstring_from(kHelp));
     help->setWordWrap(true);
+    help->setTextFormat(Qt::RichText);
+    help->setOpenExternalLinks(true);
+    help->setTextInteractionFlags(Qt::TextBrowserInteraction);
     auto* problem = new QLabel(qstring_from(entry.problem));
     problem->setWordWrap(true);
     problem->setStyleSheet(QStringLiteral("color: #b00020"));
@@ -35,13 +42,19 @@ bool account_dialog(const AccountEntry& entry) {
     problem->setObjectName(QStringLiteral("problem"));
     auto* app_id = new QLineEdit(qstring_from(entry.app_id));
     auto* key = new QLineEdit(qstring_from(entry.key));
-    key->setEchoMode(QLineEdit::Password);  // the key is shown nowhere else either
+    key->setEchoMode(QLineEdit::Password);  // shown only when asked: nowhere else either
     app_id->setAccessibleName(QStringLiteral("APP ID"));
     key->setAccessibleName(QStringLiteral("密钥"));
+    // A key pasted from a web page cannot be checked as dots.
+    auto* show_key = new QCheckBox(QStringLiteral("显示密钥"));
+    QObject::connect(show_key, &QCheckBox::toggled, key, [key](bool shown) {
+        key->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("APP ID："), app_id);
     form->addRow(QStringLiteral("密钥："), key);
+    form->addRow(QString(), show_key);
     auto* buttons = new QDialogButtonBox;
     QPushButton* save = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);

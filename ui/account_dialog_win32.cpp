@@ -3,6 +3,9 @@
 // are made in pixels at the screen's DPI, like the main window's, and sized to their texts.
 #include <windows.h>
 
+#include <commctrl.h>
+#include <shellapi.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -13,13 +16,17 @@
 #include "ui/main_window_win32.h"
 #include "ui/notice_win32.h"
 
-const char account_command_place[] = "窗口左上角图标菜单的“翻译账户…”";
+const char account_command_place[] = "输入框右键菜单的“翻译账户…”";
 
 namespace {
 
-constexpr wchar_t kHelp[] = L"APP ID 和密钥在百度翻译开放平台的“管理控制台”中，开通通用文本翻译后即可看到。";
+// Where a new user goes; the address is a link that opens the browser.
+constexpr wchar_t kSite[] = L"https://fanyi-api.baidu.com";
+constexpr wchar_t kHelp[] =
+    L"APP ID 和密钥在百度翻译开放平台 <a href=\"https://fanyi-api.baidu.com\">fanyi-api.baidu.com</a> 的"
+    L"“管理控制台”→“开发者信息”中。新用户请先在那里开通“通用文本翻译”（标准版免费）。";
 
-enum : int { kHelpId = 100, kProblemId, kAppIdLabel, kAppIdBox, kKeyLabel, kKeyBox };
+enum : int { kHelpId = 100, kProblemId, kAppIdLabel, kAppIdBox, kKeyLabel, kKeyBox, kShowKey };
 
 // Design numbers at 96 DPI.
 constexpr int kClientWidth = 400, kMargin = 12, kGap = 8, kButtonWidth = 80, kButtonHeight = 26;
@@ -41,6 +48,7 @@ struct Dialog {
     HFONT own_font = nullptr;  // null: the stock GUI font
     HFONT font = nullptr;
     HWND window = nullptr;
+    wchar_t mask = 0;  // the key field's own password character
 };
 
 // Our code page 936 text as the W-functions take it.
@@ -104,7 +112,9 @@ void lay_out(Dialog& d) {
     auto place = [&](int id, int left, int top, int w, int h) {
         SetWindowPos(GetDlgItem(d.window, id), nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    const int help_height = wrapped_height(GetDlgItem(d.window, kHelpId), dc, width);
+    HWND help = GetDlgItem(d.window, kHelpId);
+    int help_height = static_cast<int>(SendMessageW(help, LM_GETIDEALHEIGHT, width, 0));
+    if (help_height <= 0) help_height = wrapped_height(help, dc, width);
     place(kHelpId, margin, y, width, help_height);
     y += help_height + gap;
     const bool has_problem = GetWindowTextLengthW(problem) > 0;
@@ -119,7 +129,10 @@ void lay_out(Dialog& d) {
         place(label + 1, margin + label_width, y, width - label_width, box_height);
         y += box_height + gap;
     }
-    y += gap;
+    SIZE show_key{};
+    GetTextExtentPoint32W(dc, L"显示密钥", 4, &show_key);
+    place(kShowKey, margin + label_width, y, show_key.cx + GetSystemMetrics(SM_CXMENUCHECK) + px(8), line + px(4));
+    y += line + px(4) + gap;
     const int button_height = std::max(px(kButtonHeight), line + px(10));
     place(IDCANCEL, margin + width - px(kButtonWidth), y, px(kButtonWidth), button_height);
     place(IDOK, margin + width - 2 * px(kButtonWidth) - gap, y, px(kButtonWidth), button_height);
@@ -150,12 +163,18 @@ void on_init(Dialog& d) {
     d.font = d.own_font ? d.own_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     constexpr DWORD text_style = SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX;
     constexpr DWORD box_style = WS_TABSTOP | ES_AUTOHSCROLL;
-    make(d, L"STATIC", kHelp, text_style, 0, kHelpId);
+    // The link's class is registered on demand; without it the help line is plain text.
+    const INITCOMMONCONTROLSEX link_class{sizeof(INITCOMMONCONTROLSEX), ICC_LINK_CLASS};
+    InitCommonControlsEx(&link_class);
+    if (!make(d, WC_LINK, kHelp, WS_TABSTOP, 0, kHelpId)) make(d, L"STATIC", kHelp, text_style, 0, kHelpId);
     make(d, L"STATIC", Wide(entry.problem), text_style, 0, kProblemId);
     make(d, L"STATIC", L"APP ID：", SS_LEFT | SS_NOPREFIX, 0, kAppIdLabel);
     HWND app_id = make(d, L"EDIT", Wide(entry.app_id), box_style, WS_EX_CLIENTEDGE, kAppIdBox);
     make(d, L"STATIC", L"密钥：", SS_LEFT | SS_NOPREFIX, 0, kKeyLabel);
     HWND key = make(d, L"EDIT", Wide(entry.key), box_style | ES_PASSWORD, WS_EX_CLIENTEDGE, kKeyBox);
+    d.mask = static_cast<wchar_t>(SendMessageW(key, EM_GETPASSWORDCHAR, 0, 0));
+    // A key pasted from a web page cannot be checked as dots.
+    make(d, L"BUTTON", L"显示密钥", WS_TABSTOP | BS_AUTOCHECKBOX, 0, kShowKey);
     make(d, L"BUTTON", L"保存", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
     make(d, L"BUTTON", L"取消", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
     lay_out(d);
@@ -187,8 +206,21 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     auto* d = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
     if (!d) return FALSE;
     switch (message) {
+    case WM_NOTIFY: {
+        // Only our own address is ever opened.
+        const auto* link = reinterpret_cast<const NMLINK*>(lparam);
+        if (link->hdr.idFrom != kHelpId || (link->hdr.code != NM_CLICK && link->hdr.code != NM_RETURN)) return FALSE;
+        ShellExecuteW(window, L"open", kSite, nullptr, nullptr, SW_SHOWNORMAL);
+        return TRUE;
+    }
     case WM_COMMAND:
         if (HIWORD(wparam) != BN_CLICKED) return FALSE;
+        if (LOWORD(wparam) == kShowKey) {
+            const bool shown = IsDlgButtonChecked(window, kShowKey) == BST_CHECKED;
+            HWND key = GetDlgItem(window, kKeyBox);
+            SendMessageW(key, EM_SETPASSWORDCHAR, shown ? 0 : d->mask, 0);
+            InvalidateRect(key, nullptr, TRUE);
+        }
         if (LOWORD(wparam) == IDOK) on_save(*d);
         if (LOWORD(wparam) == IDCANCEL) EndDialog(window, IDCANCEL);
         return TRUE;

@@ -1,6 +1,7 @@
 #include "ui/main_window_qt.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -37,6 +38,21 @@ bool has_long_unbroken_run(const QString& text) {
     return false;
 }
 
+// Ctrl+Enter translates, as the button does; Enter alone stays a new line.
+bool is_translate_key(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && (key.modifiers() & Qt::ControlModifier) &&
+           !(key.modifiers() & (Qt::ShiftModifier | Qt::AltModifier));
+}
+
+// A box's own menu with our items after a separator.
+template <typename AddItems>
+void show_box_menu(QPlainTextEdit* box, const QPoint& at, AddItems add_items) {
+    const std::unique_ptr<QMenu> menu(box->createStandardContextMenu(at));
+    menu->addSeparator();
+    add_items(*menu);
+    menu->exec(box->viewport()->mapToGlobal(at));
+}
+
 bool is_plain_escape(const QKeyEvent& key) {
     return key.key() == Qt::Key_Escape &&
            !(key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
@@ -49,6 +65,8 @@ class WindowFrame final : public QWidget {
 public:
     explicit WindowFrame(MainWindow& window) : window_(window) {}
 
+    void set_input(QObject* input) { input_ = input; }
+
     bool closed() const { return closed_; }
 
     void lay_out() {
@@ -60,6 +78,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress && is_plain_escape(*static_cast<QKeyEvent*>(event))) {
             close();
+            return true;
+        }
+        if (watched == input_ && event->type() == QEvent::KeyPress &&
+            is_translate_key(*static_cast<QKeyEvent*>(event))) {
+            // Queued, so a notice or the account dialog it may open runs outside this key's delivery.
+            QMetaObject::invokeMethod(this, [this] { handle_translate_click(window_); }, Qt::QueuedConnection);
             return true;
         }
         return QWidget::eventFilter(watched, event);
@@ -98,6 +122,7 @@ private:
     }
 
     MainWindow& window_;
+    QObject* input_ = nullptr;
     QSize laid_out_for_;
     bool fitted_to_frame_ = false;
     bool closed_ = false;
@@ -114,6 +139,7 @@ QtMainWindow::QtMainWindow()
     frame_->move(screen.x() + (screen.width() - kOuterWidth) / 2, screen.y() + (screen.height() - kOuterHeight) / 2);
     frame_->resize(kOuterWidth, kOuterHeight);
     frame_->installEventFilter(frame_.get());
+    frame_->set_input(input_);
 
     QFont font = QApplication::font();
     font.setPixelSize(37);
@@ -153,10 +179,19 @@ QtMainWindow::QtMainWindow()
     // The account dialog's item ends the input box's own menu.
     input_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(input_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
-        const std::unique_ptr<QMenu> menu(input_->createStandardContextMenu(at));
-        menu->addSeparator();
-        menu->addAction(QStringLiteral("翻译账户…"), [this] { handle_account_command(*this); });
-        menu->exec(input_->viewport()->mapToGlobal(at));
+        show_box_menu(input_, at, [this](QMenu& menu) {
+            menu.addAction(QStringLiteral("翻译账户…"), [this] { handle_account_command(*this); });
+        });
+    });
+    // 复制译文 ends the output box's: the translation alone, without the source shown above it.
+    output_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(output_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
+        show_box_menu(output_, at, [this](QMenu& menu) {
+            QAction* copy = menu.addAction(QStringLiteral("复制译文"), [this] {
+                QGuiApplication::clipboard()->setText(qstring_from(last_translation()));
+            });
+            copy->setEnabled(!last_translation().empty());
+        });
     });
 
     handle_window_created(*this);

@@ -1,17 +1,22 @@
 #include "ui/main_window_win32.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <string>
 
 #include "text/charset.h"
+#include "ui/box_menu_win32.h"
 #include "ui/handlers.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"QuorvaneMainWindow";
-// The system menu's own commands are 0xF000 and up, and the system uses an id's low four bits.
+// Our commands, from the system menu, the boxes' menus or Ctrl+Enter. The system menu's own are
+// 0xF000 and up, the system uses an id's low four bits, and the EDIT items' ids are messages (0x0300 on).
 constexpr UINT kAccountCommand = 0x0010;
+constexpr UINT kCopyTranslationCommand = 0x0020;
+constexpr UINT kTranslateCommand = 0x0030;
 constexpr int kOuterWidth = 592;
 constexpr int kOuterHeight = 446;
 constexpr DWORD kWindowStyle =
@@ -56,6 +61,12 @@ HICON load_icon(HINSTANCE instance, int width_metric, int height_metric) {
 
 bool modifier_down(int key) { return GetKeyState(key) < 0; }
 
+// The items that end both the system menu and the input box's menu.
+void append_settings_items(HMENU menu) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kAccountCommand, L"翻译账户…");
+}
+
 }  // namespace
 
 DpiScale screen_dpi_scale() {
@@ -95,10 +106,7 @@ bool Win32MainWindow::create(HINSTANCE instance) {
                     instance, this);
     if (!window_) return false;
     // The account dialog at any time: from the window's icon or Alt+Space.
-    if (HMENU menu = GetSystemMenu(window_, FALSE)) {
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, kAccountCommand, L"翻译账户…");
-    }
+    if (HMENU menu = GetSystemMenu(window_, FALSE)) append_settings_items(menu);
     if (this->outer_width() != outer_width || this->outer_height() != outer_height)
         SetWindowPos(window_, nullptr, 0, 0, outer_width, outer_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
@@ -226,6 +234,40 @@ void Win32MainWindow::restore_focus() {
     if (target) SetFocus(target);
 }
 
+// The EDIT control's items, then ours: the account (and what joins it) in the input box, 复制译文
+// in the output box. Our commands are posted, so their dialogs run outside this message.
+void Win32MainWindow::show_box_menu(HWND box, LPARAM at) {
+    POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) {  // from the keyboard: at the box's corner
+        p = {0, 0};
+        ClientToScreen(box, &p);
+    }
+    SetFocus(box);
+    HMENU menu = create_edit_menu(box);
+    if (!menu) return;
+    if (box == handle(Control::编辑框1)) {
+        append_settings_items(menu);
+    } else {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING | (last_translation().empty() ? MF_GRAYED : MF_ENABLED), kCopyTranslationCommand,
+                    L"复制译文");
+    }
+    const UINT id = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, window_, nullptr);
+    DestroyMenu(menu);
+    if (id && !run_edit_item(box, id)) PostMessageW(window_, WM_COMMAND, id, 0);
+}
+
+bool Win32MainWindow::run_command(UINT id) {
+    switch (id) {
+    case kAccountCommand: handle_account_command(*this); return true;
+    case kTranslateCommand: handle_translate_click(*this); return true;
+    case kCopyTranslationCommand:
+        copy_to_clipboard(window_, ansi_to_utf16(last_translation()));
+        return true;
+    default: return false;
+    }
+}
+
 // Keys the window handles itself, whichever control has the focus. True when the key is used up.
 bool Win32MainWindow::on_control_key(HWND control, UINT message, WPARAM key) {
     // WM_KEYDOWN and WM_CHAR share the codes of Esc, Tab and Enter.
@@ -241,8 +283,16 @@ bool Win32MainWindow::on_control_key(HWND control, UINT message, WPARAM key) {
         if (is_key && !modifier_down(VK_CONTROL)) focus_next_tab_stop(control, modifier_down(VK_SHIFT));
         return true;  // never a tab character in a box
     case VK_RETURN:
-        // Only the input box takes Enter, as a new line; the button is no default button.
+        // Ctrl+Enter in the input box translates; Enter alone makes a new line there and does
+        // nothing elsewhere (the button is no default button). Posted, so that any notice opens
+        // after this key has been handled.
+        if (control == handle(Control::编辑框1) && modifier_down(VK_CONTROL)) {
+            if (is_key) PostMessageW(window_, WM_COMMAND, kTranslateCommand, 0);
+            return true;
+        }
         return control != handle(Control::编辑框1);
+    case '\n':  // the character Ctrl+Enter types
+        return is_char && control == handle(Control::编辑框1) && modifier_down(VK_CONTROL);
     default: return false;
     }
 }
@@ -251,6 +301,10 @@ LRESULT CALLBACK Win32MainWindow::control_proc(HWND hwnd, UINT message, WPARAM w
                                                DWORD_PTR self_data) noexcept {
     auto* self = reinterpret_cast<Win32MainWindow*>(self_data);
     if (message == WM_SETFOCUS) self->last_focus_ = hwnd;
+    if (message == WM_CONTEXTMENU && hwnd != self->handle(Control::按钮1)) {
+        self->show_box_menu(hwnd, lparam);
+        return 0;
+    }
     if (self->on_control_key(hwnd, message, wparam)) return 0;
     return DefSubclassProc(hwnd, message, wparam, lparam);
 }
@@ -276,12 +330,11 @@ LRESULT Win32MainWindow::on_message(UINT message, WPARAM wparam, LPARAM lparam) 
             handle_translate_click(*this);
             return 0;
         }
+        // Ours, posted from a menu or a key; never while the window is going.
+        if (!lparam && HIWORD(wparam) == 0 && !closed_ && run_command(LOWORD(wparam))) return 0;
         break;
     case WM_SYSCOMMAND:
-        if ((wparam & 0xFFF0) == kAccountCommand) {
-            handle_account_command(*this);
-            return 0;
-        }
+        if ((wparam & 0xF000) != 0xF000 && run_command(static_cast<UINT>(wparam & 0xFFF0))) return 0;
         break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {

@@ -49,6 +49,9 @@ private:
                                          DWORD_PTR self) noexcept;
     LRESULT on_message(UINT message, WPARAM wparam, LPARAM lparam);
     bool on_control_key(HWND control, UINT message, WPARAM wparam);
+    void show_box_menu(HWND box, LPARAM at);
+    // Our menu commands and Ctrl+Enter; false for any other id.
+    bool run_command(UINT id);
     HWND handle(Control c) const { return controls_[static_cast<int>(c)]; }
     RECT outer_rect(Control c) const;
     POINT client_origin(Control c) const;

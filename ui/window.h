@@ -34,6 +34,14 @@ public:
     virtual Text content(Control c) const = 0;
     virtual void set_content(Control c, const Text& text) = 0;
 
+    // A finished translation in the output box: the source, a line break, then the translation,
+    // which is kept for 复制译文 (the box itself no longer tells where the source ends).
+    void show_translation(const Text& source, const Text& translation) {
+        set_content(Control::编辑框2, text_concat({source, "\r\n", translation}));
+        translation_ = translation;
+    }
+    const Text& last_translation() const { return translation_; }
+
     // The button is disabled while a translation is in flight.
     virtual void set_enabled(Control c, bool enabled) = 0;
 
@@ -45,4 +53,6 @@ private:
     static int limit_size(int v) { return v < 0 ? 0 : v > 32627 ? 32627 : v; }
     virtual void move_to(Control c, int left, int top) = 0;
     virtual void resize_to(Control c, int width, int height) = 0;
+
+    Text translation_;
 };

@@ -54,8 +54,8 @@ class AccountTests(unittest.TestCase):
         self.account_file = os.path.join(self.config.name, "quorvane", "quorvane.ini")
         self.asked = len(requests_sent())
 
-    def start(self, path):
-        self.program = Program(self.display, path, {"XDG_CONFIG_HOME": self.config.name})
+    def start(self, path, env=None):
+        self.program = Program(self.display, path, {"XDG_CONFIG_HOME": self.config.name, **(env or {})})
         self.addCleanup(self.program.close)
         self.input, self.output, self.button = self.program.controls()
 
@@ -227,6 +227,52 @@ class AccountTests(unittest.TestCase):
             saved = f.read()
         self.assertTrue(saved.startswith("; mine\n") and "[window]\nwide = 1\n" in saved, saved)
         self.assertEqual(self.saved_account(), {"appid": APP_ID, "key": KEY})
+
+    def link_colour_at(self, label):
+        """Where the label draws in a link's blue, on the screen: AT-SPI tells nothing of a label's links."""
+        e = label.get_extents(Atspi.CoordType.SCREEN)
+        pixels = self.display.run("import", "-window", "root", "-crop", f"{e.width}x{e.height}+{e.x}+{e.y}", "txt:-")
+        blue = [(int(m[1]), int(m[2])) for m in re.finditer(r"^(\d+),(\d+): \((\d+),(\d+),(\d+)", pixels, re.M)
+                if int(m[5]) > 150 and int(m[3]) < 100 and int(m[4]) < 100]
+        self.assertTrue(blue, "no link drawn")
+        blue.sort()
+        return e.x + blue[len(blue) // 2][0], e.y + blue[len(blue) // 2][1]
+
+    def test_dialog_links_to_the_console_and_shows_the_key_when_asked(self):
+        # A browser of our own on the PATH, noting what it is asked to open.
+        browser = tempfile.TemporaryDirectory()
+        self.addCleanup(browser.cleanup)
+        opened = os.path.join(browser.name, "opened")
+        with open(os.path.join(browser.name, "xdg-open"), "w") as script:
+            script.write(f'#!/bin/sh\necho "$@" >> {opened}\n')
+        os.chmod(os.path.join(browser.name, "xdg-open"), 0o755)
+        self.start(WITHOUT_ACCOUNT, {"PATH": browser.name + ":" + os.environ["PATH"]})
+        menu = self.program.context_menu(self.input)
+        self.assertTrue(menu, "no menu")
+        self.program.click([c for c in children(menu) if c.get_role() == Atspi.Role.MENU_ITEM][-1])
+        dialog = self.wait_for_dialog()
+
+        # The help line says where the key is; its address opens in the browser.
+        help_line = next(c for c in children(dialog) if c.get_role() == Atspi.Role.LABEL
+                         and "开发者信息" in c.get_name())
+        self.assertIn("“管理控制台”→“开发者信息”", help_line.get_name())
+        self.assertIn("通用文本翻译", help_line.get_name())
+        x, y = self.link_colour_at(help_line)
+        self.display.run("xdotool", "mousemove", str(x), str(y), "click", "1")
+        self.assertTrue(wait_until(lambda: os.path.exists(opened)), "the link opened nothing")
+        with open(opened) as f:
+            self.assertEqual(f.read().split(), ["https://fanyi-api.baidu.com"])
+
+        # 显示密钥 shows the key typed, and hides it again.
+        self.fill(dialog, APP_ID, KEY)
+        show_key = next(c for c in children(dialog) if c.get_role() == Atspi.Role.CHECK_BOX)
+        self.assertEqual(show_key.get_name(), "显示密钥")
+        shown = lambda: [self.program.text(c) for c in children(dialog) if c.get_role() == Atspi.Role.TEXT]  # noqa
+        self.program.click(show_key)
+        self.assertTrue(wait_until(lambda: shown() == [APP_ID, KEY]), shown())
+        self.program.click(show_key)
+        self.assertTrue(wait_until(lambda: shown() == [APP_ID]), shown())
+        self.assert_key_masked(dialog)
 
 
 if __name__ == "__main__":

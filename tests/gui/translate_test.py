@@ -60,6 +60,26 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(requests_sent()[-1], "hello\r\nworld")
         self.assertEqual(self.boxes(), ("", "hello\nworld\n你好\n世界"))
 
+    def test_ctrl_enter_translates_enter_does_not_and_copy_translation_takes_only_the_translation(self):
+        asked = len(requests_sent())
+        self.display.key("h", "e", "l", "l", "o", "Return", "w", "o", "r", "l", "d")
+        self.assertTrue(wait_until(lambda: self.program.text(self.input) == "hello\nworld"), self.boxes())
+        self.display.key("ctrl+Return")
+        self.assertTrue(wait_until(lambda: self.program.text(self.output), timeout=10), "Ctrl+Enter sent nothing")
+        self.assertEqual(requests_sent()[asked:], ["hello\r\nworld"])
+        self.assertEqual(self.boxes(), ("", "hello\nworld\n你好\n世界"))
+
+        # The output box's own menu ends with 复制译文: the translation alone goes to the clipboard.
+        self.program.paste("earlier")  # something else on the clipboard first
+        menu = self.program.context_menu(self.output)
+        self.assertTrue(menu, "no menu")
+        items = [c for c in (menu.get_child_at_index(i) for i in range(menu.get_child_count()))
+                 if c and c.get_role() == Atspi.Role.MENU_ITEM]
+        self.assertEqual(items[-1].get_name(), "复制译文")
+        self.program.click(items[-1])
+        clipboard = lambda: self.display.run("xclip", "-o", "-selection", "clipboard")  # noqa: E731
+        self.assertTrue(wait_until(lambda: clipboard() == "你好\n世界"), clipboard())
+
     def test_failure_names_the_reason_stays_until_dismissed_and_keeps_both_boxes(self):
         self.translate(typed="hello")
         self.display.run("xdotool", "type", "--delay", "20", "fault:500 again")
