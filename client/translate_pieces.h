@@ -9,6 +9,7 @@
 // Sends one piece (a request of its own) and decodes the reply.
 using SendPiece = std::function<Translation(const Text& piece)>;
 
-// The failure of any piece fails the whole, naming the piece. Waits end at once on a cancel.
+// The failure of any piece fails the whole, naming the piece and keeping what the pieces before it
+// gave. Waits end at once on a cancel.
 Translation translate_in_pieces(const Text& source, const SendPiece& send_piece, const CancelToken& token,
                                 const ProgressReport& report);
