@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "text/charset.h"
+#include "text/gb18030.h"
 
 namespace {
 
@@ -89,6 +92,41 @@ TEST(CharsetTest, ManyFourByteCharactersAndLoneSurrogatesStayCheap) {
     Text text = utf16_to_ansi(units);
     EXPECT_EQ(text_length(text), 9 * 32768);
     EXPECT_EQ(text_left(text, 9), gbk({0x82, 0x37, 0xCF, 0x35, 0x94, 0x39, 0xFC, 0x36, '?'}));
+    EXPECT_EQ(utf8_to_ansi(ansi_to_utf8(text)), text);
+}
+
+TEST(CharsetTest, EveryCharacterComesBackOrBecomesAQuestionMark) {
+    // All of Unicode in one text: what code page 936 has and what has a four-byte sequence comes
+    // back; the few others (private-use characters and those GB18030 gives two bytes that the
+    // system's code page 936 gives another) become "?", never a different character.
+    std::u16string all;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        if (c < 0x10000) {
+            all += char16_t(c);
+        } else {
+            all += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            all += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    const Text text = utf16_to_ansi(all);
+    const std::u16string back = ansi_to_utf16(text);
+    std::size_t i = 0, j = 0, lost = 0, wrong = 0;
+    std::string unused;
+    while (i < all.size() && j < back.size()) {
+        if (all[i] == back[j]) {
+            ++i, ++j;
+        } else if (back[j] == u'?' && (all[i] < 0xD800 || all[i] > 0xDFFF) && !append_four_bytes(all[i], unused)) {
+            ++lost, ++i, ++j;
+        } else {
+            if (++wrong <= 5) ADD_FAILURE() << "U+" << std::hex << int(all[i]) << " came back as U+" << int(back[j]);
+            ++i, ++j;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(i, all.size());
+    EXPECT_EQ(j, back.size());
+    std::cout << lost << " characters without a code became \"?\"\n";
     EXPECT_EQ(utf8_to_ansi(ansi_to_utf8(text)), text);
 }
 
