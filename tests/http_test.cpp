@@ -7,7 +7,7 @@
 #include "client/md5.h"
 #include "client/url.h"
 #include "tests/standin.h"
-#include "text/events.h"
+#include "text/clock.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "client/md5.h"
 #include "client/signing.h"
 #include "client/target.h"
@@ -48,6 +50,9 @@ TEST(SigningTest, PercentEncodeWritesEveryByte) {
     for (const auto& c : cases) EXPECT_EQ(percent_encode(c.in), c.want);
 }
 
+// The signature, which ends the URL.
+Text last_32(const Text& url) { return url.view().substr(url.size() - 32); }
+
 TEST(SigningTest, UrlPiecesForAFixedSalt) {
     Text sign = md5_of(std::string("52718364950127384") + "abc" + "32768" + "Hq7ZrW2mTfo9YcNp_Lx3");
     Text want = text_concat({"https://fanyi-api.baidu.com/api/trans/vip/translate?appid=", "52718364950127384",
@@ -60,7 +65,7 @@ TEST(SigningTest, UrlPiecesForAFixedSalt) {
         {"20240001", "Second_Key_2", {}, {}, "http://api.fanyi.baidu.com/api/trans/vip/translate"}, "abc", "32768");
     EXPECT_EQ(text_mid(other, 1, text_find(other, "&q=") - 1),
               "http://api.fanyi.baidu.com/api/trans/vip/translate?appid=20240001");
-    EXPECT_EQ(text_right(other, 32), md5_of("20240001abc32768Second_Key_2"));
+    EXPECT_EQ(last_32(other), md5_of("20240001abc32768Second_Key_2"));
 }
 
 TEST(SigningTest, QuerySendsUtf8AndSignsTheRawText) {
@@ -69,18 +74,18 @@ TEST(SigningTest, QuerySendsUtf8AndSignsTheRawText) {
     EXPECT_NE(text_find(url, "&q=%E4%BD%A0%E5%A5%BD&from="), -1);
     Text sign =
         md5_of(std::string("52718364950127384") + "\xE4\xBD\xA0\xE5\xA5\xBD" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3");
-    EXPECT_EQ(text_right(url, 32), sign);
+    EXPECT_EQ(last_32(url), sign);
 
     Text two_lines = build_signed_url(builtin_account(), "a\r\nb", "40000");
     EXPECT_NE(text_find(two_lines, "&q=%61%0D%0A%62&"), -1);
-    EXPECT_EQ(text_right(two_lines, 32),
+    EXPECT_EQ(last_32(two_lines),
               md5_of(std::string("52718364950127384") + "a\r\nb" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3"));
 }
 
 TEST(SigningTest, SaltsAreFiveDigitsFrom32768To65535) {
     for (int i = 0; i < 10000; ++i) {
         Text salt = fresh_salt();
-        int value = static_cast<int>(to_number(salt));
+        int value = std::stoi(salt.str());
         ASSERT_TRUE(text_length(salt) == 5 && value >= 32768 && value <= 65535) << salt.str();
     }
     // The URL carries the salt it signed with.

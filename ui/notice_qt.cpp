@@ -7,7 +7,8 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "text/events.h"
+#include "text/clock.h"
+#include "ui/events.h"
 #include "ui/notice_qt.h"
 #include "ui/text_qt.h"
 

@@ -7,7 +7,8 @@
 #include <utility>
 
 #include "text/charset.h"
-#include "text/events.h"
+#include "text/clock.h"
+#include "ui/events.h"
 #include "ui/notice.h"
 #include "ui/window.h"
 
