@@ -70,8 +70,9 @@ std::size_t character_count(std::string_view s) {
 
 std::vector<Piece> cut_into_pieces(const Text& source) {
     const std::string_view s = source.view();
-    // UTF-8 never takes fewer bytes than code page 936, so only a short text can fit whole.
-    if (s.size() <= piece_limit_utf8 && character_count(s) <= piece_limit_characters &&
+    // UTF-8 takes at least as many bytes as a one- or two-byte character, and three of a four-byte
+    // one's four, so only a short text can fit whole.
+    if (s.size() * 3 <= piece_limit_utf8 * 4 && character_count(s) <= piece_limit_characters &&
         ansi_to_utf8(source).size() <= piece_limit_utf8)
         return {{s, false}};
     std::vector<Piece> pieces;

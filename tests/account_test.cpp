@@ -267,7 +267,9 @@ TEST(AccountIniTest, TheTranslationSectionGivesTheLanguageAndAnUnknownOneIsAFaul
         EXPECT_EQ(account.fault, Text()) << c.ini;
         EXPECT_EQ(account.target, Text(c.target)) << c.ini;
         EXPECT_EQ(account.target_fault.empty(), !c.fault) << c.ini;
-        if (c.fault) EXPECT_TRUE(account.target_fault.view().starts_with("C:\\q\\quorvane.ini 中 [translation] 的 to"));
+        if (c.fault) {
+            EXPECT_TRUE(account.target_fault.view().starts_with("C:\\q\\quorvane.ini 中 [translation] 的 to"));
+        }
     }
     EXPECT_EQ(ini_with_values("[account]\nappid=1\n[translation]\nto = en\n", "translation", {{"to", "jp"}}),
               "[account]\nappid=1\n[translation]\nto = jp\n");
