@@ -192,6 +192,69 @@ TEST_F(TranslateWin32Test, InputBoxMenuEndsWithTheAccountDialog) {
     EXPECT_EQ(text_of(input_), "hello");
 }
 
+// 译文语言 in the input box's menu: the language chosen goes out as the request's target, is saved
+// in the account file, and is still the choice after a restart.
+class TargetLanguageWin32Test : public TranslateWin32Test {
+protected:
+    void SetUp() override {
+        app_data_ = own_folder() + L"target-language";
+        CreateDirectoryW(app_data_.c_str(), nullptr);
+        CreateDirectoryW((app_data_ + L"\\Quorvane").c_str(), nullptr);
+        DeleteFileW(ini().c_str());
+        had_app_data_ = GetEnvironmentVariableW(L"APPDATA", earlier_, 32768) > 0;
+        SetEnvironmentVariableW(L"APPDATA", app_data_.c_str());  // quorvane.exe inherits it
+        TranslateWin32Test::SetUp();
+    }
+    void TearDown() override {
+        TranslateWin32Test::TearDown();
+        SetEnvironmentVariableW(L"APPDATA", had_app_data_ ? earlier_ : nullptr);
+    }
+    std::wstring ini() const { return app_data_ + L"\\Quorvane\\quorvane.ini"; }
+
+    // The target of the last request logged since `logged`.
+    static std::string last_target(std::size_t logged) {
+        const std::string log = standin_log().substr(logged);
+        const std::regex to(R"(&from=auto&to=([a-z]+)&)");
+        std::string found;
+        for (auto m = std::sregex_iterator(log.begin(), log.end(), to); m != std::sregex_iterator(); ++m) found = (*m)[1];
+        return found;
+    }
+
+    std::wstring app_data_;
+    wchar_t earlier_[32768] = {};
+    bool had_app_data_ = false;
+};
+
+TEST_F(TargetLanguageWin32Test, TheLanguageChosenGoesOutIsSavedAndOutlivesARestart) {
+    std::size_t logged = standin_log().size();
+    translate_and_wait("hello");
+    EXPECT_EQ(last_target(logged), "zh");  // 自动: not Chinese, so into Chinese
+
+    // 译文语言 is the item before 翻译账户…; 日语 the sixth of its list.
+    click_at(centre_on_screen(input_), true);
+    ASSERT_TRUE(wait_until([] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) << "no menu";
+    press(VK_UP);
+    press(VK_UP);
+    press(VK_RIGHT);
+    for (int i = 0; i < 5; ++i) press(VK_DOWN);
+    press(VK_RETURN);
+    ASSERT_TRUE(wait_until([] { return !FindWindowW(L"#32768", nullptr) ||
+                                       !IsWindowVisible(FindWindowW(L"#32768", nullptr)); }));
+    ASSERT_TRUE(wait_until([&] { return read_file(ini()).find("to = jp") != std::string::npos; }))
+        << read_file(ini());
+    EXPECT_EQ(read_file(ini()), "[translation]\r\nto = jp\r\n");
+
+    logged = standin_log().size();
+    translate_and_wait("hello");
+    EXPECT_EQ(last_target(logged), "jp");
+
+    end_program(process_);
+    start(own_folder() + L"quorvane.exe");
+    logged = standin_log().size();
+    translate_and_wait("hello");
+    EXPECT_EQ(last_target(logged), "jp");
+}
+
 TEST_F(TranslateWin32Test, FailureNoticeStaysUntilEnterAndKeepsBothBoxes) {
     translate_and_wait("hello");
     ASSERT_EQ(text_of(output_), "hello\r\n你好");

@@ -15,5 +15,10 @@ class MainWindow;
 // Modal over `owner`. True once 保存 has saved an account; false on 取消 (or the window closing).
 bool account_dialog(const MainWindow& owner, const AccountEntry& entry);
 
+// Where a new user goes, and the dialog's help line saying so, its address marked as a link
+// (<a href="…">), which both builds' link controls read.
+extern const char account_site[];
+extern const char account_help[];
+
 // Where the user finds the dialog's menu item, for the notices' next steps.
 extern const char account_command_place[];

@@ -15,22 +15,13 @@
 
 const char account_command_place[] = "输入框右键菜单的“翻译账户…”";
 
-namespace {
-
-// Where a new user goes: the address opens in the browser.
-constexpr char kHelp[] =
-    "APP ID 和密钥在百度翻译开放平台 <a href=\"https://fanyi-api.baidu.com\">fanyi-api.baidu.com</a> 的"
-    "“管理控制台”→“开发者信息”中。新用户请先在那里开通“通用文本翻译”（标准版免费）。";
-
-}  // namespace
-
 bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     // A title and a close box only: minimised, it would leave the main window blocked and nothing to see.
     QDialog dialog(static_cast<QWidget*>(owner.native_window()), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(QStringLiteral("设置翻译账户"));
     dialog.setModal(true);
 
-    auto* help = new QLabel(qstring_from(kHelp));
+    auto* help = new QLabel(qstring_from(account_help));
     help->setWordWrap(true);
     help->setTextFormat(Qt::RichText);
     help->setOpenExternalLinks(true);

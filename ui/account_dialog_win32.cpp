@@ -19,12 +19,6 @@ const char account_command_place[] = "输入框右键菜单的“翻译账户…
 
 namespace {
 
-// Where a new user goes; the address is a link that opens the browser.
-constexpr wchar_t kSite[] = L"https://fanyi-api.baidu.com";
-constexpr wchar_t kHelp[] =
-    L"APP ID 和密钥在百度翻译开放平台 <a href=\"https://fanyi-api.baidu.com\">fanyi-api.baidu.com</a> 的"
-    L"“管理控制台”→“开发者信息”中。新用户请先在那里开通“通用文本翻译”（标准版免费）。";
-
 enum : int { kHelpId = 100, kProblemId, kAppIdLabel, kAppIdBox, kKeyLabel, kKeyBox, kShowKey };
 
 // Design numbers at 96 DPI.
@@ -161,7 +155,8 @@ void on_init(Dialog& d) {
     // The link's class is registered on demand; without it the help line is plain text.
     const INITCOMMONCONTROLSEX link_class{sizeof(INITCOMMONCONTROLSEX), ICC_LINK_CLASS};
     InitCommonControlsEx(&link_class);
-    if (!make(d, WC_LINK, kHelp, WS_TABSTOP, 0, kHelpId)) make(d, L"STATIC", kHelp, text_style, 0, kHelpId);
+    const Wide help(account_help);
+    if (!make(d, WC_LINK, help, WS_TABSTOP, 0, kHelpId)) make(d, L"STATIC", help, text_style, 0, kHelpId);
     make(d, L"STATIC", Wide(entry.problem), text_style, 0, kProblemId);
     make(d, L"STATIC", L"APP ID：", SS_LEFT | SS_NOPREFIX, 0, kAppIdLabel);
     HWND app_id = make(d, L"EDIT", Wide(entry.app_id), box_style, WS_EX_CLIENTEDGE, kAppIdBox);
@@ -205,7 +200,7 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         // Only our own address is ever opened.
         const auto* link = reinterpret_cast<const NMLINK*>(lparam);
         if (link->hdr.idFrom != kHelpId || (link->hdr.code != NM_CLICK && link->hdr.code != NM_RETURN)) return FALSE;
-        ShellExecuteW(window, L"open", kSite, nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(window, L"open", Wide(account_site), nullptr, nullptr, SW_SHOWNORMAL);
         return TRUE;
     }
     case WM_COMMAND:

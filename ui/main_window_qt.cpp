@@ -14,18 +14,19 @@
 #include <QWidget>
 
 #include "client/target.h"
+#include "ui/design.h"
 #include "ui/handlers.h"
 #include "ui/text_qt.h"
 
 namespace {
 
-constexpr int kOuterWidth = 592;
-constexpr int kOuterHeight = 446;
+constexpr int kOuterWidth = design_outer_width;
+constexpr int kOuterHeight = design_outer_height;
 
-// The design places and sizes; the layout replaces some of them before the window is seen.
-constexpr QRect kInputBox(8, 8, 248, 392);
-constexpr QRect kOutputBox(328, 8, 248, 392);
-constexpr QRect kButton(264, 176, 56, 48);
+QRect design_geometry(Control c) {
+    const DesignRect r = design_rect(c);
+    return {r.left, r.top, r.width, r.height};
+}
 
 // Wrapping at word boundaries, Qt searches the rest of a line for one at every line it makes: over a
 // long run without a space that is quadratic (a megabyte of digits holds the window for minutes),
@@ -175,9 +176,9 @@ QtMainWindow::QtMainWindow()
     button_->installEventFilter(frame_.get());
     QWidget::setTabOrder(input_, button_);
 
-    input_->setGeometry(kInputBox);
-    output_->setGeometry(kOutputBox);
-    button_->setGeometry(kButton);
+    input_->setGeometry(design_geometry(Control::编辑框1));
+    output_->setGeometry(design_geometry(Control::编辑框2));
+    button_->setGeometry(design_geometry(Control::按钮1));
     QObject::connect(button_, &QPushButton::clicked, [this] { controller_.translate_click(); });
     // The account dialog's item ends the input box's own menu.
     input_->setContextMenuPolicy(Qt::CustomContextMenu);

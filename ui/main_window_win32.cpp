@@ -8,6 +8,7 @@
 #include "client/target.h"
 #include "text/charset.h"
 #include "ui/box_menu_win32.h"
+#include "ui/design.h"
 #include "ui/handlers.h"
 
 namespace {
@@ -22,8 +23,8 @@ constexpr UINT kTranslateCommand = 0x0030;
 // are the system's.
 constexpr UINT kTargetFirst = 0x0100;
 constexpr UINT kTargetStep = 0x0010;
-constexpr int kOuterWidth = 592;
-constexpr int kOuterHeight = 446;
+constexpr int kOuterWidth = design_outer_width;
+constexpr int kOuterHeight = design_outer_height;
 constexpr DWORD kWindowStyle =
     WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kBoxStyle =
@@ -34,16 +35,14 @@ struct ControlDesign {
     const wchar_t* caption;
     DWORD style;
     DWORD ex_style;
-    int left, top, width, height;
 };
 
-// Indexed by Control; the order is also the tab order. Places and sizes at 96 DPI. Wide texts, so
-// the caption reads 翻译 whatever the system's code page.
+// Indexed by Control; the order is also the tab order; places and sizes from design_rect. Wide
+// texts, so the caption reads 翻译 whatever the system's code page.
 constexpr ControlDesign kDesign[] = {
-    {L"EDIT", L"", kBoxStyle | WS_TABSTOP, WS_EX_CLIENTEDGE, 8, 8, 248, 392},
-    {L"EDIT", L"", kBoxStyle | ES_READONLY | ES_NOHIDESEL, WS_EX_CLIENTEDGE, 328, 8, 248, 392},
-    {L"BUTTON", L"翻译", WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE,
-     0, 264, 176, 56, 48},
+    {L"EDIT", L"", kBoxStyle | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {L"EDIT", L"", kBoxStyle | ES_READONLY | ES_NOHIDESEL, WS_EX_CLIENTEDGE},
+    {L"BUTTON", L"翻译", WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE, 0},
 };
 
 HFONT create_box_font(DpiScale px) {
@@ -141,8 +140,9 @@ void Win32MainWindow::create_controls() {
     box_font_ = create_box_font(scale_);
     for (int i = 0; i < 3; ++i) {
         const ControlDesign& d = kDesign[i];
-        HWND control = CreateWindowExW(d.ex_style, d.window_class, d.caption, d.style, scale_(d.left), scale_(d.top),
-                                       scale_(d.width), scale_(d.height), window_,
+        const DesignRect r = design_rect(static_cast<Control>(i));
+        HWND control = CreateWindowExW(d.ex_style, d.window_class, d.caption, d.style, scale_(r.left), scale_(r.top),
+                                       scale_(r.width), scale_(r.height), window_,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), instance, nullptr);
         controls_[i] = control;
         SetWindowSubclass(control, control_proc, 0, reinterpret_cast<DWORD_PTR>(this));
