@@ -1,5 +1,6 @@
 #include "client/reply_json.h"
 
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -39,20 +40,15 @@ bool nesting_within_limit(std::string_view s) {
     return true;
 }
 
-// Tokens of the whole body, the array grown as the tokenizer asks; false unless it is all JSON.
+// Tokens of the whole body, in an array sized by a counting pass first; false unless it is all JSON.
 bool tokenize(std::string_view s, Tokens& tokens) {
     jsmn_parser parser;
     jsmn_init(&parser);
-    tokens.resize(64);
-    for (;;) {
-        const int r = jsmn_parse(&parser, s.data(), s.size(), tokens.data(), static_cast<unsigned>(tokens.size()));
-        if (r >= 0) {
-            tokens.resize(parser.toknext);
-            return !tokens.empty();
-        }
-        if (r != JSMN_ERROR_NOMEM) return false;
-        tokens.resize(tokens.size() * 2);
-    }
+    const int count = jsmn_parse(&parser, s.data(), s.size(), nullptr, 0);
+    if (count <= 0) return false;
+    tokens.resize(count);
+    jsmn_init(&parser);
+    return jsmn_parse(&parser, s.data(), s.size(), tokens.data(), static_cast<unsigned>(count)) == count;
 }
 
 // A JSON number, true, false or null: the tokenizer takes any printable run.
@@ -174,13 +170,15 @@ public:
             if (t_[i].parent == c) f(i);
     }
 
-    // The value of the last `name` among the keys of object c, or -1.
-    int last_value(int c, std::string_view name) const {
-        int value = -1;
+    // The values of the last of each of `names` among the keys of object c; -1 for one not there.
+    template <std::size_t n> std::array<int, n> last_values(int c, const std::array<std::string_view, n>& names) const {
+        std::array<int, n> values;
+        values.fill(-1);
         each_child(c, [&](int key) {
-            if (key_is(key, name)) value = key + 1;
+            for (std::size_t k = 0; k < n; ++k)
+                if (key_is(key, names[k])) values[k] = key + 1;
         });
-        return value;
+        return values;
     }
 
 private:
@@ -190,14 +188,18 @@ private:
 
 std::vector<ReplyEntry> entries_of(const Reader& r, int array) {
     std::vector<ReplyEntry> entries;
+    entries.reserve(r[array].size);
     bool each_has_dst = true;
     r.each_child(array, [&](int entry) {
-        const int dst = r[entry].type == JSMN_OBJECT ? r.last_value(entry, "dst") : -1;
+        if (r[entry].type != JSMN_OBJECT) {
+            each_has_dst = false;
+            return;
+        }
+        const auto [src, dst] = r.last_values<2>(entry, {"src", "dst"});
         if (dst < 0 || r[dst].type != JSMN_STRING) {
             each_has_dst = false;
             return;
         }
-        const int src = r.last_value(entry, "src");
         entries.push_back({src >= 0 && r[src].type == JSMN_STRING ? r.text(src) : std::string(), r.text(dst)});
     });
     if (!each_has_dst) entries.clear();
@@ -218,15 +220,13 @@ ReplyFields read_reply(std::string_view body) {
     fields.shape = ReplyFields::Shape::object;
 
     const Reader r(body, tokens);
-    if (const int code = r.last_value(0, "error_code"); code >= 0 && r[code].type != JSMN_OBJECT &&
-                                                       r[code].type != JSMN_ARRAY) {
+    const auto [code, msg, results] = r.last_values<3>(0, {"error_code", "error_msg", "trans_result"});
+    if (code >= 0 && r[code].type != JSMN_OBJECT && r[code].type != JSMN_ARRAY) {
         const std::string_view raw = r.raw(code);
         if (r[code].type == JSMN_STRING) fields.error_code = r.text(code);
         else if (raw != "true" && raw != "false" && raw != "null") fields.error_code = std::string(raw);
     }
-    if (const int msg = r.last_value(0, "error_msg"); msg >= 0 && r[msg].type == JSMN_STRING)
-        fields.error_msg = r.text(msg);
-    if (const int results = r.last_value(0, "trans_result"); results >= 0 && r[results].type == JSMN_ARRAY)
-        fields.entries = entries_of(r, results);
+    if (msg >= 0 && r[msg].type == JSMN_STRING) fields.error_msg = r.text(msg);
+    if (results >= 0 && r[results].type == JSMN_ARRAY) fields.entries = entries_of(r, results);
     return fields;
 }
