@@ -9,6 +9,7 @@
 
 #include "client/http.h"
 #include "client/reply.h"
+#include "client/reply_json.h"
 
 namespace {
 
@@ -40,6 +41,19 @@ std::string entries_reply(std::size_t size, std::string& source) {
     return body + "]}";
 }
 
+// The JSON read alone, before any conversion.
+double best_parse_ms(const std::string& body, int runs) {
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const ReplyFields fields = read_reply(body);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
+        if (fields.entries.empty()) std::exit(1);
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
 double best_ms(const std::string& body, const std::string& source, int runs) {
     const HttpReply reply{Text(body), HttpOutcome::completed, 200};
     double best = 1e9;
@@ -60,12 +74,16 @@ double best_ms(const std::string& body, const std::string& source, int runs) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    std::printf("%-10s %12s %12s %12s\n", "size", "escaped ms", "raw ms", "entries ms");
+    // Each column the best of the runs, in ms: the JSON read of the escaped reply, then the whole
+    // reading (JSON, conversion, lines) of each kind of reply.
+    std::printf("%-10s %12s %12s %12s %12s\n", "size", "parse", "escaped", "raw", "entries");
     for (std::size_t size : {std::size_t(1) << 10, std::size_t(1) << 20, std::size_t(2) << 20, std::size_t(4) << 20,
                               std::size_t(8) << 20}) {
         std::string source;
         const std::string entries = entries_reply(size, source);
-        std::printf("%-10zu %12.2f %12.2f %12.2f\n", size, best_ms(escaped_reply(size), "hello", runs),
-                    best_ms(raw_reply(size), "hello", runs), best_ms(entries, source, runs));
+        const std::string escaped = escaped_reply(size);
+        std::printf("%-10zu %12.2f %12.2f %12.2f %12.2f\n", size, best_parse_ms(escaped, runs),
+                    best_ms(escaped, "hello", runs), best_ms(raw_reply(size), "hello", runs),
+                    best_ms(entries, source, runs));
     }
 }

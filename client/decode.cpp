@@ -23,22 +23,24 @@ long hex4(std::string_view s, std::size_t at) {
     return value;
 }
 
-void put_utf8(std::string& out, char32_t c) {
+// Writes c at out, returns the end.
+char* put_utf8(char* out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | c >> 6);
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xE0 | c >> 12);
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xF0 | c >> 18);
+        *out++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 bool is_high_surrogate(long u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -47,30 +49,33 @@ bool is_low_surrogate(long u) { return u >= 0xDC00 && u <= 0xDFFF; }
 }  // namespace
 
 std::string decode_json_string(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());  // nothing decodes to more bytes than it was written with
+    // Nothing decodes to more bytes than it was written with: \uXXXX gives at most 3, a pair of
+    // them 4, any other escape 1.
+    std::string decoded(s.size(), '\0');
+    char* out = decoded.data();
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t backslash = std::min(s.find('\\', i), s.size());
-        out.append(s, i, backslash - i);
+        out = std::copy(s.begin() + i, s.begin() + backslash, out);
         if (backslash + 1 >= s.size()) {
-            out.append(s.substr(backslash));  // a backslash at the end, or none
+            out = std::copy(s.begin() + backslash, s.end(), out);  // a backslash at the end, or none
             break;
         }
         const char e = s[backslash + 1];
         i = backslash + 2;
         switch (e) {
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case 'b': *out++ = '\b'; break;
+        case 'f': *out++ = '\f'; break;
+        case 'n': *out++ = '\n'; break;
+        case 'r': *out++ = '\r'; break;
+        case 't': *out++ = '\t'; break;
         case '"':
         case '\\':
-        case '/': out += e; break;
+        case '/': *out++ = e; break;
         case 'u': {
             long u = hex4(s, i);
             if (u < 0) {
-                out += "\\u";
+                *out++ = '\\';
+                *out++ = 'u';
                 break;
             }
             i += 4;
@@ -81,13 +86,14 @@ std::string decode_json_string(std::string_view s) {
                 }
             }
             if (is_high_surrogate(u) || is_low_surrogate(u)) u = 0xFFFD;
-            if (u != 0) put_utf8(out, static_cast<char32_t>(u));
+            if (u != 0) out = put_utf8(out, static_cast<char32_t>(u));
             break;
         }
         default:
-            out += '\\';
-            out += e;
+            *out++ = '\\';
+            *out++ = e;
         }
     }
-    return out;
+    decoded.resize(out - decoded.data());
+    return decoded;
 }
