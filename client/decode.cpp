@@ -86,7 +86,7 @@ std::string decode_json_string(std::string_view s) {
                 }
             }
             if (is_high_surrogate(u) || is_low_surrogate(u)) u = 0xFFFD;
-            if (u != 0) out = put_utf8(out, static_cast<char32_t>(u));
+            out = put_utf8(out, static_cast<char32_t>(u));
             break;
         }
         default:

@@ -1,5 +1,6 @@
 #include "client/reply_json.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -154,7 +155,12 @@ class Reader {
 public:
     Reader(std::string_view s, const Tokens& tokens) : s_(s), t_(tokens) {}
 
-    std::string text(int i) const { return decode_json_string(raw(i)); }
+    // A value, without the zero bytes of \u0000: the program's text would end at the first one.
+    std::string text(int i) const {
+        std::string value = decode_json_string(raw(i));
+        value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
+        return value;
+    }
     std::string_view raw(int i) const { return s_.substr(t_[i].start, t_[i].end - t_[i].start); }
     const jsmntok_t& operator[](int i) const { return t_[i]; }
 

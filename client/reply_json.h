@@ -27,5 +27,6 @@ struct ReplyFields {
 // Only exactly one JSON object (white space around allowed), its strings UTF-8 without raw control
 // characters, is read; for a repeated key the last one counts, as in JavaScript's JSON.parse.
 // error_code and error_msg are taken at the top level only; src and dst only from the entries of
-// trans_result. Escapes are decoded as decode_json_string does.
+// trans_result. Escapes are decoded as decode_json_string does; a key must match exactly, and
+// the values lose the zero bytes of \u0000.
 ReplyFields read_reply(std::string_view body);

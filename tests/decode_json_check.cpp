@@ -1,6 +1,6 @@
 // Reads lines "<JSON string body, UTF-8>\t<UTF-16 units of its JSON.parse value, 4 hex digits
-// each>" and checks that decode_json_string gives the UTF-8 of those units, with the program's two
-// departures: a lone surrogate becomes U+FFFD, and U+0000 is dropped.
+// each>" and checks that decode_json_string gives the UTF-8 of those units, a lone surrogate made
+// U+FFFD.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -27,7 +27,6 @@ std::string utf8_of(std::u16string_view units) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
-        if (c == 0) continue;
         if (c < 0x80) {
             out += char(c);
         } else if (c < 0x800) {

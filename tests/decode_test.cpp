@@ -22,7 +22,7 @@ TEST(DecodeJsonStringTest, DecodesEscapesToUtf8) {
         {"a lone low surrogate", R"(\ude00x)", utf8(u8"\uFFFDx")},
         {"a high surrogate before a character", R"(\ud83d\u0041)", utf8(u8"\uFFFDA")},
         {"two high surrogates", R"(\ud83d\ud83d\ude00)", utf8(u8"\uFFFD\U0001F600")},
-        {"\\u0000 dropped", R"(a\u0000b)", "ab"},
+        {"\\u0000 a zero byte", R"(a\u0000b)", std::string("a\0b", 3)},
         {"raw UTF-8 as it is", utf8(u8"€你"), utf8(u8"€你")},
         {"escaped backslash before u", R"(\\u0041)", R"(\u0041)"},
         {"escape results never read again", R"(\u005Cu0041)", R"(\u0041)"},

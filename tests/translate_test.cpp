@@ -205,6 +205,7 @@ TEST(TranslationFromReplyTest, HostileJsonHasADecidedOutcome) {
         {"error_code 52000 is success", R"({"error_code":"52000","trans_result":[{"dst":"A"}]})", "A"},
         {"error_code of another type is ignored", R"({"error_code":null,"trans_result":[{"dst":"A"}]})", "A"},
         {"\\u0000 is dropped", R"({"trans_result":[{"dst":"a\u0000b"}]})", "ab"},
+        {"a key with \\u0000 is another key", R"({"trans_result":[{"dst":"A","d\u0000st":"B"}]})", "A"},
         {"lone surrogates become U+FFFD", R"({"trans_result":[{"dst":"a\ud83db\ude00c\ud83d"}]})",
          from_utf8(u8"a\uFFFDb\uFFFDc\uFFFD")},
         {"a key written with escapes", R"({"trans_result":[{"d\u0073t":"A"}]})", "A"},

@@ -1,5 +1,4 @@
 // Fuzz target for the JSON string decoder: any bytes, and what must hold for any of them.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,9 +17,8 @@ void check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::string decoded = decode_json_string(input);
-    // Nothing decodes to more bytes than it was written with, and no escape makes a zero byte.
+    // Nothing decodes to more bytes than it was written with.
     check(decoded.size() <= input.size());
-    check(std::count(decoded.begin(), decoded.end(), '\0') <= std::count(input.begin(), input.end(), '\0'));
     // Without a backslash there is nothing to decode.
     if (input.find('\\') == std::string_view::npos) check(decoded == input);
     return 0;

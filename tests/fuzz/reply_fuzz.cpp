@@ -37,6 +37,11 @@ std::string string_or_empty(const json& object, const char* key) {
 // never reads a number's value but error_code's, as written).
 void check_against_other_parser(std::string_view body) {
     const ReplyFields got = read_reply(body);
+    // The other parser ends its input at a zero byte; to the reader the byte is no JSON anywhere.
+    if (body.find('\0') != std::string_view::npos) {
+        check(got.shape != ReplyFields::Shape::object);
+        return;
+    }
     int deepest = 0;
     json j;
     try {
