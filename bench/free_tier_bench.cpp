@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         const Translation t = translate_in_pieces(
             source,
             [port](const Text& piece) {
-                return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(piece), port)));
+                return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(piece), port)), piece);
             },
             CancelToken::never(), [](const Progress&) {});
         const double took = std::chrono::duration<double>(Clock::now() - t0).count();

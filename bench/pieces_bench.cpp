@@ -74,7 +74,7 @@ void BM_translate_50kb_client_side(benchmark::State& state) {
             text,
             [&](const Text& piece) {
                 benchmark::DoNotOptimize(build_signed_url(account, piece, fresh_salt()));
-                return translation_from_reply({replies[next++ % replies.size()], HttpOutcome::completed, 200});
+                return translation_from_reply({replies[next++ % replies.size()], HttpOutcome::completed, 200}, piece);
             },
             CancelToken::never(), {});
         if (!t.ok) state.SkipWithError(t.reason().c_str());

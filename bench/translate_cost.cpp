@@ -38,7 +38,7 @@ void measure(const char* name, const Text& source, int port, int runs) {
         HttpReply reply = http_request(url);
         exchange.push_back(ms_since(t1));
         auto t2 = Clock::now();
-        Translation t = translation_from_reply(reply);
+        Translation t = translation_from_reply(reply, source);
         read.push_back(ms_since(t2));
         if (!t.ok) {
             std::printf("%s: failed: %s\n", name, t.reason().c_str());

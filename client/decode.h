@@ -1,9 +1,11 @@
-// Turning the reply body into plain code page 936 text. Nothing here runs what the service sends.
+// The value of a JSON string, from the bytes between its quotes. Nothing here runs what the
+// service sends.
 #pragma once
 
-#include "text/text.h"
+#include <string>
+#include <string_view>
 
-Text percent_decode(const Text& text);
-Text unescape_unicode(const Text& text);
-Text stream_unicode_text(const ByteBuffer& bytes);
-Text text_between(const Text& text, const Text& start_marker, const Text& end_marker);
+// UTF-8 in, UTF-8 out: the escapes decoded, \u surrogate pairs joined, a lone surrogate made
+// U+FFFD. \u0000 gives a zero byte, as in JavaScript's JSON.parse. What is no escape (a backslash
+// before another character, \u short of four digits) is kept as written.
+std::string decode_json_string(std::string_view escaped);

@@ -86,22 +86,17 @@ Text rejoin_pieces(const std::vector<Piece>& pieces, const std::vector<Text>& tr
     std::size_t size = 0;
     for (const Text& t : translations) size += t.size() + 2;
     joined.reserve(size);
-    bool line_ended = false;  // a line end lies between the last translation taken and the next
-    bool latin_before = false;
+    bool latin_before = false;  // the last translation that was not empty ends in a Latin character
     for (std::size_t k = 0; k < translations.size(); ++k) {
         const std::string_view t = translations[k].view();
-        if (!t.empty()) {
-            if (!joined.empty()) {
-                if (line_ended)
-                    joined += "\r\n";
-                else if (latin_before && is_latin(t.front()))
-                    joined += ' ';
-            }
-            joined += t;
-            line_ended = false;
-            latin_before = ends_latin(t);
-        }
-        line_ended |= k < pieces.size() && !pieces[k].line_goes_on;
+        const bool same_line = k > 0 && k <= pieces.size() && pieces[k - 1].line_goes_on;
+        if (same_line && latin_before && !t.empty() && is_latin(t.front()) && !joined.ends_with('\n')) joined += ' ';
+        joined += t;
+        if (!t.empty()) latin_before = ends_latin(t);
+        // A piece that ends in a line break has a translation that does (its lines are kept), but
+        // one joined otherwise may not: its line break is never lost, never doubled.
+        if (k + 1 < translations.size() && k < pieces.size() && pieces[k].text.ends_with('\n') && !t.ends_with('\n'))
+            joined += "\r\n";
     }
     return Text(std::move(joined));
 }

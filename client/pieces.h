@@ -26,8 +26,8 @@ struct Piece {
 std::vector<Piece> cut_into_pieces(const Text& source);
 std::vector<Piece> cut_into_pieces(const Text&& source) = delete;  // the pieces would outlive it
 
-// The pieces' translations as one: lines joined by CR LF, the parts of one cut line on one line.
-// A piece that comes back empty (a stretch of blank lines) adds nothing.
+// The pieces' translations as one, each piece's lines kept as its translation has them (blank lines
+// included): the parts of one cut line on one line, and a piece that ends its line ends in CR LF.
 Text rejoin_pieces(const std::vector<Piece>& pieces, const std::vector<Text>& translations);
 
 // Only blanks and line breaks: the service has nothing to translate in it.

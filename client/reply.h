@@ -1,6 +1,8 @@
 // A reply of the service read as data: the translation it carries, or why there is none.
 #pragma once
 
+#include <string_view>
+
 #include "client/failure.h"
 #include "client/http.h"
 #include "text/text.h"
@@ -21,5 +23,6 @@ struct Translation {
 // A failure of that kind, as a translation.
 Translation failed(FailureKind kind, int code = 0, Text detail = {});
 
-// The translation a reply carries: every dst in order, joined by CR LF; or the reason there is none.
-Translation translation_from_reply(const HttpReply& reply);
+// The translation a reply to `source` carries, or the reason there is none. The service answers
+// with one dst per line of the source that is not blank: those are put back on the source's lines.
+Translation translation_from_reply(const HttpReply& reply, std::string_view source);

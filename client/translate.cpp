@@ -22,7 +22,7 @@ Translation translate_text(const Text& source, const Account& account, const Can
     // Every sending, a resent piece too, has a salt and a sign of its own.
     auto send_piece = [&](const Text& piece) {
         const SignedUrl request = sign_request(account, piece, fresh_salt(), to);
-        Translation t = request.signed_ok ? translation_from_reply(http_request(request.url, token))
+        Translation t = request.signed_ok ? translation_from_reply(http_request(request.url, token), piece)
                                           : failed(FailureKind::signing, 0, md5_failure_reason());
         t.failure.account = account.origin;
         return t;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/lines.h"
 #include "client/pieces.h"
 
 namespace {
@@ -65,9 +66,10 @@ Translation translate_in_pieces(const Text& source, const SendPiece& send_piece,
     translations.reserve(pieces.size());
     for (int at = 1; at <= of; ++at) {
         const std::string_view piece = pieces[at - 1].text;
-        // A stretch of blank lines has nothing to translate; the service would refuse it as empty.
+        // A stretch of blank lines has nothing to translate (the service would refuse it as empty);
+        // its lines stay.
         if (is_blank(piece)) {
-            translations.emplace_back();
+            translations.push_back(lines_onto_source(piece, {}));
             continue;
         }
         Translation t = sender.send(Text(piece), at);

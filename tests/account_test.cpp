@@ -73,7 +73,7 @@ protected:
     std::string appid_accepted_for(const std::string& q) {
         const Account account = read_account();
         Translation t = translation_from_reply(
-            http_request(redirected_to_stand_in(build_signed_url(account, Text(q), fresh_salt()))));
+            http_request(redirected_to_stand_in(build_signed_url(account, Text(q), fresh_salt()))), q);
         t.failure.account = account.origin;  // as the pipeline names the account it used
         if (!t.ok) return "failed: " + t.reason().str();
         const std::string log = read_log();

@@ -1,4 +1,4 @@
-// Compares unescape_unicode with node's JSON.parse on a few thousand generated strings, escaped
+// Compares decode_json_string with node's JSON.parse on a few thousand generated strings, escaped
 // as the translation service escapes them (\uXXXX for non-ASCII, "\/"), and also with
 // non-ASCII left raw. Usage: node decode_json_diff.js <path of decode_json_check>
 'use strict';

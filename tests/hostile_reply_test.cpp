@@ -64,7 +64,7 @@ TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
     const long before = resident_kib();
     for (const auto& c : cases) {
         const int asked = requests_for(c.modes);
-        Translation t = translation_from_reply(fetch(fault_url(c.modes)));
+        Translation t = translation_from_reply(fetch(fault_url(c.modes)), "x");
         EXPECT_FALSE(t.ok) << c.modes;
         EXPECT_EQ(t.text, Text()) << c.modes;
         EXPECT_TRUE(std::find(c.kinds.begin(), c.kinds.end(), t.failure.kind) != c.kinds.end())
@@ -83,7 +83,7 @@ TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
 // A Content-Length that ends the reply between two entries: the first alone is no translation. (Wine's
 // WinInet reads past the length, and then the whole translation is right.)
 TEST_F(HostileReplyTest, AReplyCutByItsLengthIsNeverAShorterTranslation) {
-    Translation t = translation_from_reply(fetch(fault_url("short=75%20hello%0D%0Aworld")));
+    Translation t = translation_from_reply(fetch(fault_url("short=75%20hello%0D%0Aworld")), "hello\r\nworld");
     if (t.ok) {
         EXPECT_EQ(t.text, Text("你好\r\n世界"));
     } else {
@@ -92,7 +92,7 @@ TEST_F(HostileReplyTest, AReplyCutByItsLengthIsNeverAShorterTranslation) {
 }
 
 TEST_F(HostileReplyTest, TheLargestReplyTheCapAllowsStillTranslates) {
-    Translation t = translation_from_reply(fetch(fault_url("big=1048576")));
+    Translation t = translation_from_reply(fetch(fault_url("big=1048576")), "big");
     EXPECT_TRUE(t.ok) << t.reason().str();
     EXPECT_EQ(t.text.size(),
               1048576u - std::string(R"({"from":"en","to":"zh","trans_result":[{"src":"big","dst":""}]})").size());

@@ -161,7 +161,7 @@ TEST_F(HttpsTest, HostileRepliesOverTlsEndAsOverPlainHttp) {
         {"redirect", limits, FailureKind::redirected},
     };
     for (const auto& c : cases) {
-        const Translation t = translation_from_reply(http_request(url(c.modes), CancelToken::never(), c.limits));
+        const Translation t = translation_from_reply(http_request(url(c.modes), CancelToken::never(), c.limits), "");
         EXPECT_FALSE(t.ok) << c.modes;
         EXPECT_EQ(t.failure.kind, c.kind) << c.modes << ": " << t.reason().str();
     }

@@ -61,7 +61,7 @@ protected:
         return translate_in_pieces(
             source,
             [port](const Text& piece) {
-                return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(piece), port)));
+                return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(piece), port)), piece);
             },
             CancelToken::never(), [&](const Progress& p) {
                 if (told) told->push_back(p);

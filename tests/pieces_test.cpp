@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/lines.h"
 #include "client/pieces.h"
 #include "client/translate_pieces.h"
 #include "text/charset.h"
@@ -114,6 +115,26 @@ TEST(PiecesTest, CutsWithinTheLimitWhereTheTextAllowsAndLosesNothing) {
     }
 }
 
+TEST(PiecesTest, PutsTranslatedLinesBackOnTheSourceLines) {
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<Text> lines;
+        Text want;
+    } cases[] = {
+        {"one a non-blank line", "one\r\n\r\ntwo", {"ONE", "TWO"}, "ONE\r\n\r\nTWO"},
+        {"spaces and tabs are blank", "a\r\n \t\r\n\r\nb", {"A", "B"}, "A\r\n\r\n\r\nB"},
+        {"blank lines first and last", "\r\n\r\na\r\n", {"A"}, "\r\n\r\nA\r\n"},
+        {"a lone LF ends a line too", "a\n\nb", {"A", "B"}, "A\r\n\r\nB"},
+        {"one a line, blank ones too", "a\r\n\r\nb", {"A", "", "B"}, "A\r\n\r\nB"},
+        {"counts that fit neither", "a\r\n\r\nb", {"A"}, "A"},
+        {"more than the lines", "a", {"A", "B"}, "A\r\nB"},
+        {"only blank lines", "\r\n  \r\n", {}, "\r\n\r\n"},
+        {"a line of the translation may hold breaks", "a\r\n\r\nb", {"A\r\nA", "B"}, "A\r\nA\r\n\r\nB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lines_onto_source(c.source, c.lines), c.want) << c.what;
+}
+
 TEST(PiecesTest, RejoinsLinesByCrLfAndTheCutsOfOneLineOnIt) {
     struct Case {
         const char* what;
@@ -131,10 +152,17 @@ TEST(PiecesTest, RejoinsLinesByCrLfAndTheCutsOfOneLineOnIt) {
          {"\x81\x41", "B"},
          "\x81\x41"
          "B"},
-        {"blank lines alone in a piece add nothing",
+        // As translate_in_pieces gives them: each piece's own lines, blank ones included.
+        {"a piece of blank lines keeps them",
          {{"a\r\n", false}, {"\r\n\r\n", false}, {"b", false}},
-         {"A", "", "B"},
-         "A\r\nB"},
+         {"A\r\n", "\r\n\r\n", "B"},
+         "A\r\n\r\n\r\nB"},
+        {"a line end never doubled", {{"a\r\n\r\n", false}, {"b", false}}, {"A\r\n\r\n", "B"}, "A\r\n\r\nB"},
+        {"a cut just before a line end", {{"a.", false}, {"\r\nb", false}}, {"A.", "\r\nB"}, "A.\r\nB"},
+        {"blank lines first and last",
+         {{"\r\na\r\n", false}, {"b\r\n", false}},
+         {"\r\nA\r\n", "B\r\n"},
+         "\r\nA\r\nB\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(rejoin_pieces(c.pieces, c.translations), c.want) << c.what;
 }
@@ -155,8 +183,8 @@ struct Script {
                 const std::string body = replies.front();
                 replies.pop_front();
                 if (cancel_after_each) token.cancel();
-                if (body == "cancelled") return translation_from_reply({{}, HttpOutcome::cancelled, 0});
-                return translation_from_reply({Text(body), HttpOutcome::completed, 200});
+                if (body == "cancelled") return translation_from_reply({{}, HttpOutcome::cancelled, 0}, piece);
+                return translation_from_reply({Text(body), HttpOutcome::completed, 200}, piece);
             },
             token, [&](const Progress& p) { told.push_back(p); });
     }
@@ -214,6 +242,46 @@ TEST(PiecePolicyTest, RetryDelays) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(retry_delay({.kind = c.kind, .code = c.code}, c.attempt), c.delay) << c.code << " #" << c.attempt;
+}
+
+// Blank lines stay where the source has them, however the pieces fall: inside a piece, at its
+// edges, and in pieces of nothing else (which are never sent).
+TEST(PiecePolicyTest, BlankLinesAcrossPiecesStayAsTheSourceHasThem) {
+    const std::string line = times("a", 900), blank = "\r\n";
+    struct Case {
+        const char* what;
+        std::string source;
+    } cases[] = {
+        {"one in a single piece", "one\r\n\r\ntwo"},
+        {"at a piece boundary", line + blank + blank + line},
+        {"a piece of blank lines between", line + times(blank, 600) + line},
+        {"leading and trailing", times(blank, 600) + line + times(blank, 600) + line + times(blank, 3)},
+    };
+    for (const auto& c : cases) {
+        // As the service answers: one entry for each line that is not blank.
+        auto answer = [](const Text& piece) {
+            std::string entries;
+            for (std::size_t at = 0; at <= piece.size();) {
+                const std::size_t end = std::min(piece.view().find('\n', at), piece.size());
+                if (piece.view().substr(at, end - at).find_first_not_of(" \t\r") != std::string_view::npos)
+                    entries += std::string(entries.empty() ? "" : ",") + R"({"src":"a","dst":"X"})";
+                at = end + 1;
+            }
+            EXPECT_FALSE(entries.empty()) << "a piece of blank lines was sent";
+            return translation_from_reply({Text(R"({"trans_result":[)" + entries + "]}"), HttpOutcome::completed, 200},
+                                          piece);
+        };
+        const Translation t = translate_in_pieces(Text(c.source), answer, CancelToken::never(), {});
+        ASSERT_TRUE(t.ok) << c.what << ": " << t.reason().str();
+        std::string want;  // the source, each line that is not blank made "X"
+        for (std::size_t at = 0; at <= c.source.size();) {
+            const std::size_t end = std::min(c.source.find(blank, at), c.source.size());
+            if (at) want += blank;
+            if (end > at) want += "X";
+            at = end + 2;
+        }
+        EXPECT_EQ(t.text, Text(want)) << c.what;
+    }
 }
 
 // A close during the wait for the rate limit ends the translation there: nothing more is sent.

@@ -8,7 +8,7 @@
 #include "client/account.h"
 #include "client/md5.h"
 #include "client/signing.h"
-#include "client/json_check.h"
+#include "client/reply_json.h"
 #include "client/translate.h"
 #include "tests/standin.h"
 #include "text/charset.h"
@@ -18,6 +18,9 @@ namespace {
 HttpReply reply(std::string_view body, int status = 200, HttpOutcome outcome = HttpOutcome::completed) {
     return {Text(body), outcome, status};
 }
+
+// Expected text written as UTF-8, in the program's text as this build converts it.
+Text from_utf8(std::u8string_view s) { return utf8_to_ansi(ByteBuffer(std::string(s.begin(), s.end()))); }
 
 TEST(TranslationFromReplyTest, TakesEveryDstAsAJsonString) {
     struct Case {
@@ -36,9 +39,12 @@ TEST(TranslationFromReplyTest, TakesEveryDstAsAJsonString) {
         {"{\"trans_result\":[{\"src\":\"x\",\"dst\":\"\xE4\xBD\xA0%E5\"}]}", "你%E5"},
         {R"({ "trans_result" : [ { "src" : "x" , "dst" : "spaced" } ] })", "spaced"},
         {R"({"trans_result":[{"src":"x","dst":""}]})", ""},
+        // Raw UTF-8 the code page widens or lacks, read before any conversion.
+        {"{\"trans_result\":[{\"dst\":\"line one\"},{\"dst\":\"costs 5\xE2\x82\xAC\"}]}",
+         from_utf8(u8"line one\r\ncosts 5\u20AC")},
     };
     for (const auto& c : cases) {
-        Translation t = translation_from_reply(reply(c.body));
+        Translation t = translation_from_reply(reply(c.body), "x");
         EXPECT_TRUE(t.ok) << c.body << " " << t.reason().str();
         EXPECT_EQ(t.text, c.want) << c.body;
     }
@@ -73,7 +79,7 @@ TEST(TranslationFromReplyTest, FailuresCarryTheirKindAndNoText) {
         {reply(R"({"error_code":"54003","error_msg":"Invalid Access Limit"})", 500), K::service, 54003},
     };
     for (const auto& c : cases) {
-        Translation t = translation_from_reply(c.in);
+        Translation t = translation_from_reply(c.in, "x");
         EXPECT_FALSE(t.ok) << c.in.body.str();
         EXPECT_EQ(t.text, Text());
         EXPECT_EQ(t.failure.kind, c.kind) << c.in.body.str();
@@ -129,34 +135,128 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
 }
 
 TEST(TranslationFromReplyTest, OnlyOneWholeJsonObjectIsAReply) {
+    using Shape = ReplyFields::Shape;
     struct Case {
-        const char* json;
+        std::string json;
         bool whole;
     } cases[] = {
         {R"({})", true},
-        {" \r\n{\"a\":[1,-2.5e+3,0.1,true,false,null,\"\\u00e9\\n\\\"\",{},[]]}\r\n", true},
-        {"{\"k\":\"\xE4\xBD\xA0\"}", true},  // UTF-8 as it comes
+        {" \r\n{\"a\":[1,-2.5e+3,0.1,-0,1E5,true,false,null,\"\\u00e9\\n\\\"\",{},[]]}\r\n", true},
+        {"{\"k\":\"\xE4\xBD\xA0\xF0\x9F\x98\x80\"}", true},  // UTF-8 as it comes
         {"", false},
         {"[]", false},
+        {R"("a")", false},
         {R"({"a":1,})", false},
         {R"({"a":[1,]})", false},
         {R"({"a" 1})", false},
         {R"({"a":01})", false},
         {R"({"a":-})", false},
         {R"({"a":1.})", false},
+        {R"({"a":.5})", false},
+        {R"({"a":1e})", false},
         {R"({"a":"\x"})", false},
         {R"({"a":"\u12"})", false},
         {"{\"a\":\"line\nbreak\"}", false},  // a raw control character
         {R"({"a":tru})", false},
+        {R"({"a":nulls})", false},
         {R"({"a":[{"b":[]}})", false},
         {R"({"a":1}})", false},
+        // What a tokenizer alone lets through: separators missing, doubled or misplaced.
+        {R"({"a":[1 2]})", false},
+        {R"({"a":1 "b":2})", false},
+        {R"({"a":"b":"c"})", false},
+        {R"({"a":[1,2]:3})", false},
+        {R"({"a"})", false},
+        {R"({"a":})", false},
+        {R"({"a":1,,"b":2})", false},
+        {R"({,"a":1})", false},
+        {R"({"a"::1})", false},
+        {R"({"a":["b":1]})", false},
+        {R"({1:2})", false},
+        {R"({"a":1}{"b":2})", false},
+        {R"({"a":1} x)", false},
+        {std::string("{\"a\":1}\0", 8), false},
+        {std::string("{\"a\":\"b\0c\"}", 11), false},
+        // Not UTF-8: an overlong form, a surrogate, past U+10FFFF, a lone continuation, cut short.
+        {"{\"a\":\"\xC0\x80\"}", false},
+        {"{\"a\":\"\xED\xA0\x80\"}", false},
+        {"{\"a\":\"\xF4\x90\x80\x80\"}", false},
+        {"{\"a\":\"\x80\"}", false},
+        {"{\"a\":\"\xE4\xBD\"}", false},
+        {"\xEF\xBB\xBF{}", false},  // no byte-order mark
     };
-    for (const auto& c : cases) EXPECT_EQ(is_whole_json_object(c.json), c.whole) << c.json;
-    // Nesting far deeper than any stack would allow costs only heap.
-    std::string deep = "{\"a\":" + std::string(1 << 20, '[') + std::string(1 << 20, ']') + "}";
-    EXPECT_TRUE(is_whole_json_object(deep));
-    deep.pop_back();
-    EXPECT_FALSE(is_whole_json_object(deep));
+    for (const auto& c : cases) EXPECT_EQ(read_reply(c.json).shape == Shape::object, c.whole) << c.json;
+    // Nesting: as deep as the limit reads; deeper, even far deeper than a stack would allow, is
+    // refused at once.
+    auto nested = [](int depth) { return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}"; };
+    EXPECT_EQ(read_reply(nested(reply_nesting_limit)).shape, Shape::object);
+    EXPECT_EQ(read_reply(nested(reply_nesting_limit + 1)).shape, Shape::too_deep);
+    EXPECT_EQ(read_reply(nested(1 << 20)).shape, Shape::too_deep);
+    // Brackets inside strings are no nesting.
+    EXPECT_EQ(read_reply("{\"a\":\"" + std::string(1000, '[') + "\\\"[\"}").shape, Shape::object);
+}
+
+// Replies no real service sends, each with its decided outcome.
+TEST(TranslationFromReplyTest, HostileJsonHasADecidedOutcome) {
+    using K = FailureKind;
+    struct Case {
+        const char* what;
+        std::string body;
+        Text want;                       // when ok
+        FailureKind kind = K::cannot_connect;  // untouched when ok
+    } cases[] = {
+        {"only trans_result[i].dst counts", R"({"dst":"top","trans_result":[{"src":"dst","more":{"dst":"in"},"x":[{"dst":"in"}],"dst":"A"}]})", "A"},
+        {"a dst only deeper is none", R"({"trans_result":[{"src":"a","more":{"dst":"in"}}]})", {}, K::no_translation},
+        {"error_code inside trans_result is ignored", R"({"trans_result":[{"error_code":"54001","dst":"A"}]})", "A"},
+        {"error_code 52000 is success", R"({"error_code":"52000","trans_result":[{"dst":"A"}]})", "A"},
+        {"error_code of another type is ignored", R"({"error_code":null,"trans_result":[{"dst":"A"}]})", "A"},
+        {"\\u0000 is dropped", R"({"trans_result":[{"dst":"a\u0000b"}]})", "ab"},
+        {"a key with \\u0000 is another key", R"({"trans_result":[{"dst":"A","d\u0000st":"B"}]})", "A"},
+        {"lone surrogates become U+FFFD", R"({"trans_result":[{"dst":"a\ud83db\ude00c\ud83d"}]})",
+         from_utf8(u8"a\uFFFDb\uFFFDc\uFFFD")},
+        {"a key written with escapes", R"({"trans_result":[{"d\u0073t":"A"}]})", "A"},
+        {"the last of repeated keys counts", R"({"trans_result":[{"dst":"A","dst":"B"}],"x":1})", "B"},
+        {"the last trans_result counts", R"({"trans_result":[{"dst":"A"}],"trans_result":[{"dst":"C"}]})", "C"},
+        {"the last error_code counts", R"({"error_code":"54001","error_code":"52000","trans_result":[{"dst":"A"}]})",
+         "A"},
+        {"trailing garbage", R"({"trans_result":[{"dst":"A"}]} x)", {}, K::incomplete},
+        {"a second object", R"({"trans_result":[{"dst":"A"}]}{"trans_result":[{"dst":"B"}]})", {}, K::incomplete},
+        {"an entry without dst", R"({"trans_result":[{"dst":"A"},{"src":"b"}]})", {}, K::no_translation},
+        {"a dst that is no string", R"({"trans_result":[{"dst":null}]})", {}, K::no_translation},
+        {"an entry that is no object", R"({"trans_result":["A"]})", {}, K::no_translation},
+        {"trans_result no array", R"({"trans_result":{"dst":"A"}})", {}, K::no_translation},
+        {"an empty trans_result", R"({"trans_result":[]})", {}, K::no_translation},
+        {"not UTF-8", "{\"trans_result\":[{\"dst\":\"\xFF\"}]}", {}, K::incomplete},
+        {"too deep", "{\"trans_result\":[{\"dst\":\"A\"}],\"x\":" + std::string(100, '[') + std::string(100, ']') + "}",
+         {}, K::incomplete},
+    };
+    for (const auto& c : cases) {
+        Translation t = translation_from_reply(reply(c.body), "x");
+        EXPECT_EQ(t.ok, c.kind == K::cannot_connect) << c.what << ": " << t.reason().str();
+        EXPECT_EQ(t.failure.kind, c.kind) << c.what;
+        EXPECT_EQ(t.text, c.want) << c.what;
+    }
+}
+
+TEST(TranslationFromReplyTest, BlankLinesOfTheSourceAreKept) {
+    const std::string two = R"({"trans_result":[{"src":"one","dst":"1"},{"src":"two","dst":"2"}]})";
+    const std::string three = R"({"trans_result":[{"src":"one","dst":"1"},{"src":"","dst":""},{"src":"two","dst":"2"}]})";
+    struct Case {
+        std::string body;
+        const char* source;
+        Text want;
+    } cases[] = {
+        {two, "one\r\n\r\ntwo", "1\r\n\r\n2"},        // an entry a non-blank line, as the service answers
+        {three, "one\r\n\r\ntwo", "1\r\n\r\n2"},      // an entry a line
+        {two, "one\r\n\r\n\r\ntwo", "1\r\n\r\n\r\n2"},
+        {two, "\r\none\r\ntwo\r\n", "\r\n1\r\n2\r\n"},
+        {three, "one\r\ntwo", "1\r\n\r\n2"},          // counts that fit neither: as they came
+    };
+    for (const auto& c : cases) {
+        Translation t = translation_from_reply(reply(c.body), c.source);
+        EXPECT_TRUE(t.ok) << c.source;
+        EXPECT_EQ(t.text, c.want) << c.source;
+    }
 }
 
 // The whole road against the stand-in: the signed URL as built, sent to 127.0.0.1 in place of the service.
@@ -165,7 +265,7 @@ protected:
     void SetUp() override { ASSERT_NE(stand_in().port, 0) << "run through ctest: it starts the stand-in service"; }
 
     static Translation translate_locally(const Text& source) {
-        return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(source))));
+        return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(source))), source);
     }
 };
 
@@ -177,12 +277,23 @@ TEST_F(PipelineTest, TranslatesLikeTheService) {
         {"你好", "Hello"},
         {"hello\r\nworld", "你好\r\n世界"},
         {"and/or", "和/或"},
+        // The service answers no blank line: each stays where it was.
+        {"hello\r\n\r\nworld", "你好\r\n\r\n世界"},
+        {"\r\nhello\r\n \t\r\nworld\r\n", "\r\n你好\r\n\r\n世界\r\n"},
     };
     for (const auto& c : cases) {
         Translation t = translate_locally(c.source);
         EXPECT_TRUE(t.ok) << c.source.str() << ": " << t.reason().str();
         EXPECT_EQ(t.text, c.want) << c.source.str();
     }
+}
+
+// A service that answers every line, blank ones too, gives the same translation.
+TEST_F(PipelineTest, AnEntryForEveryLineKeepsTheBlankLinesToo) {
+    Translation t = translation_from_reply(http_request(fault_url("blanklines%20hello%0D%0A%0D%0Aworld")),
+                                           "hello\r\n\r\nworld");
+    EXPECT_TRUE(t.ok) << t.reason().str();
+    EXPECT_EQ(t.text, Text("你好\r\n\r\n世界"));
 }
 
 TEST_F(PipelineTest, ServiceErrorsAreReported) {
@@ -194,7 +305,7 @@ TEST_F(PipelineTest, ServiceErrorsAreReported) {
         Text url, code;
     } cases[] = {{bad_sign, "54001"}, {other_app, "52003"}, {empty_q, "54000"}};
     for (const auto& c : cases) {
-        Translation t = translation_from_reply(http_request(c.url));
+        Translation t = translation_from_reply(http_request(c.url), "hello");
         EXPECT_FALSE(t.ok);
         EXPECT_EQ(t.failure.kind, FailureKind::service);
         EXPECT_EQ(to_text(t.failure.code), c.code);
@@ -220,12 +331,12 @@ TEST_F(PipelineTest, FaultsGiveTheTranslationOrTheReason) {
         {"zero=30", false, K::incomplete},
     };
     for (const auto& c : cases) {
-        Translation t = translation_from_reply(http_request(fault_url(c.modes)));
+        Translation t = translation_from_reply(http_request(fault_url(c.modes)), "fault:" + c.modes);
         EXPECT_EQ(t.ok, c.ok) << c.modes << ": " << t.reason().str();
         EXPECT_EQ(t.failure.kind, c.kind) << c.modes;
         EXPECT_EQ(t.failure.code, c.code) << c.modes;
     }
-    Translation refused = translation_from_reply(http_request(service_url("q=x", stand_in().refused_port)));
+    Translation refused = translation_from_reply(http_request(service_url("q=x", stand_in().refused_port)), "x");
     EXPECT_EQ(refused.failure.kind, K::cannot_connect);
 }
 

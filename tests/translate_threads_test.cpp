@@ -41,7 +41,7 @@ TEST(TranslateThreadsTest, TwoHundredWorkersEveryTenthCancelled) {
         // Held back by the stand-in when it is to be cancelled.
         const Text url = cancel ? fault_url("slow=2000") : redirected_to_stand_in(build_signed_url("hello"));
         start_worker([&, url](const CancelToken& token) {
-            Translation t = translation_from_reply(http_request(url, token));
+            Translation t = translation_from_reply(http_request(url, token), "hello");
             post_to_window([&, t] {
                 if (t.ok && t.text == Text("你好")) ++translated;
                 if (t.cancelled()) ++cancelled;

@@ -4,8 +4,10 @@
 Serves GET /api/trans/vip/translate as the real service does: it checks the
 account (appid, then sign = MD5 of appid + q + salt + key over UTF-8) and
 answers in JSON, non-ASCII written as \\uXXXX and "/" as "\\/", one
-trans_result entry per non-blank line of q, from a small dictionary (unknown
-words come back as they are). Errors come back with status 200, as the
+trans_result entry per non-blank line of q (a line ends at LF; one of only
+spaces and tabs is blank and gets no entry), from a small dictionary (unknown
+words come back as they are). With --blank-lines every line of q gets an
+entry, blank ones an empty dst. Errors come back with status 200, as the
 service sends them:
     {"error_code":"54000","error_msg":"PARAM_FROM_TO_OR_Q_EMPTY"}  empty q
     {"error_code":"52003","error_msg":"UNAUTHORIZED USER"}         unknown appid
@@ -26,7 +28,8 @@ common web servers do, and logged as "refused: 414".
 
 Usage:
     standin.py [--host 127.0.0.1] [--port 0] [--appid ID] [--key KEY] [--account ID:KEY]...
-               [--log FILE] [--fault MODES] [--rate | --tier standard] [--port-file FILE [--detach]]
+               [--log FILE] [--fault MODES] [--rate | --tier standard] [--blank-lines]
+               [--port-file FILE [--detach]]
     standin.py --stop FILE
 
 --account adds another account that the stand-in accepts beside --appid/--key.
@@ -83,6 +86,8 @@ Hostile modes, as anyone on the path could answer:
     redirect    302 to the same request on another host name (localhost)
     loop        302 back to the very same URL, for ever
     short=K     Content-Length K, then the whole body, which is longer
+Shape of the reply:
+    blanklines  an entry for every line of q, as --blank-lines
 Service errors:
     error=CODE  the service's error reply with that code (default 54003, a
                 rate limit that never ends)
@@ -132,7 +137,7 @@ STATUS_TEXT = {200: "OK", 400: "Bad Request", 404: "Not Found", 405: "Method Not
 FAULT_DEFAULTS = {"echo": None, "404": None, "500": None, "empty": None, "big": 2097152,
                   "zero": 4, "chunked": 64, "slow": 2000, "drip": 20, "drop": 0, "cut": 0, "stall": 0,
                   "endless": None, "headerflood": None, "trickle": 1000, "redirect": None, "loop": None,
-                  "short": 0, "error": 54003}
+                  "short": 0, "error": 54003, "blanklines": None}
 
 Q_LIMIT = 6000
 STANDARD_Q_CHARACTERS = 1000
@@ -163,8 +168,8 @@ def translate_line(line, target):
     return ("" if target == "zh" else " ").join(words)
 
 
-def success_reply(q, source, target):
-    lines = [line for line in re.split(r"\r?\n", q) if line.strip()]
+def success_reply(q, source, target, blank_lines=False):
+    lines = [line for line in re.split(r"\r?\n", q) if blank_lines or line.strip(" \t\r")]
     if source == "auto":
         source = "zh" if is_chinese(q) else "en"
     if target == "auto":
@@ -284,7 +289,7 @@ class Handler(socketserver.StreamRequestHandler):
         digest = hashlib.md5(appid + params["q"] + params.get("salt", b"") + key.encode())
         if params.get("sign", b"").decode("ascii", "replace") != digest.hexdigest():
             return error_reply("54001", "Invalid Sign")
-        return success_reply(q, source, target)
+        return success_reply(q, source, target, self.server.blank_lines)
 
     def send_fault(self, modes, head, params, q):
         if self.send_hostile(modes, head):
@@ -305,7 +310,8 @@ class Handler(socketserver.StreamRequestHandler):
             body = big_reply(modes["big"])
         else:
             body = success_reply(q, params.get("from", b"auto").decode("ascii", "replace") or "auto",
-                                 params.get("to", b"auto").decode("ascii", "replace") or "auto")
+                                 params.get("to", b"auto").decode("ascii", "replace") or "auto",
+                                 self.server.blank_lines or "blanklines" in modes)
         if "zero" in modes:
             body = body[:modes["zero"]] + b"\0" + body[modes["zero"]:]
         if "slow" in modes:
@@ -407,6 +413,7 @@ class Server(socketserver.ThreadingTCPServer):
         self.fault = options.fault
         self.rate = options.rate or options.tier == "standard"
         self.standard = options.tier == "standard"
+        self.blank_lines = options.blank_lines
         self.last_request = None
         self.last_long = None
         self.rate_lock = threading.Lock()
@@ -540,6 +547,8 @@ def main():
     parser.add_argument("--rate", action="store_true", help="one request a second, 54003 to any closer")
     parser.add_argument("--tier", choices=["standard"],
                         help="the free tier: 1000 characters, one request a second, 54005 to long queries within 3 s")
+    parser.add_argument("--blank-lines", action="store_true",
+                        help="an entry for every line of q, blank ones too (the service gives none for those)")
     parser.add_argument("--stall-seconds", type=float, default=30)
     parser.add_argument("--endless-seconds", type=float, default=120)
     parser.add_argument("--certs", default="certs", help="folder of the test CA and certificates")

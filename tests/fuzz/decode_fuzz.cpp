@@ -1,5 +1,4 @@
-// Fuzz target for the reply decoder: every operation on arbitrary bytes, plus checks of
-// what must hold for any input.
+// Fuzz target for the JSON string decoder: any bytes, and what must hold for any of them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,25 +15,11 @@ void check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view input(reinterpret_cast<const char*>(data), size);
-    Text text(input);  // up to the first zero byte
-
-    percent_decode(text);
-    stream_unicode_text(ByteBuffer(data, size));
-
-    Text plain = unescape_unicode(text);
-    // Without a backslash or a line break there is nothing to decode: printable ASCII comes back as it was.
-    if (input.find_first_not_of(
-            " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~") ==
-        std::string_view::npos)
-        check(plain == text);
-
-    // The zero bytes split the input into the text and the two markers.
-    std::size_t first = input.find('\0');
-    std::size_t second = first == std::string_view::npos ? first : input.find('\0', first + 1);
-    if (second != std::string_view::npos) {
-        Text between = text_between(text, Text(input.substr(first + 1)), Text(input.substr(second + 1)));
-        check(between.size() <= text.size() && text.view().find(between.view()) != std::string_view::npos);
-    }
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string decoded = decode_json_string(input);
+    // Nothing decodes to more bytes than it was written with.
+    check(decoded.size() <= input.size());
+    // Without a backslash there is nothing to decode.
+    if (input.find('\\') == std::string_view::npos) check(decoded == input);
     return 0;
 }
