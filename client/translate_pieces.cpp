@@ -79,7 +79,10 @@ Translation translate_in_pieces(const Text& source, const SendPiece& send_piece,
             // What came back is kept: it was translated, and counted against the account.
             if (at > 1 && !t.cancelled()) {
                 const std::vector<Piece> done(pieces.begin(), pieces.begin() + (at - 1));
-                t.partial = rejoin_pieces(done, translations);
+                std::string partial = rejoin_pieces(done, translations).str();
+                // The line breaks between it and the rest are the rest's to show.
+                while (!partial.empty() && (partial.back() == '\n' || partial.back() == '\r')) partial.pop_back();
+                t.partial = Text(std::move(partial));
                 t.partial_source_size = static_cast<std::size_t>(piece.data() - source.view().data());
             }
             return t;

@@ -88,6 +88,8 @@ Hostile modes, as anyone on the path could answer:
     short=K     Content-Length K, then the whole body, which is longer
 Shape of the reply:
     blanklines  an entry for every line of q, as --blank-lines
+    quota=N     N characters of the month's free amount left after this request: a later
+                request that passes them is answered 54004 (Insufficient balance), once
 Service errors:
     error=CODE  the service's error reply with that code (default 54003, a
                 rate limit that never ends)
@@ -137,7 +139,7 @@ STATUS_TEXT = {200: "OK", 400: "Bad Request", 404: "Not Found", 405: "Method Not
 FAULT_DEFAULTS = {"echo": None, "404": None, "500": None, "empty": None, "big": 2097152,
                   "zero": 4, "chunked": 64, "slow": 2000, "drip": 20, "drop": 0, "cut": 0, "stall": 0,
                   "endless": None, "headerflood": None, "trickle": 1000, "redirect": None, "loop": None,
-                  "short": 0, "error": 54003, "blanklines": None}
+                  "short": 0, "error": 54003, "blanklines": None, "quota": 0}
 
 Q_LIMIT = 6000
 STANDARD_Q_CHARACTERS = 1000
@@ -260,6 +262,8 @@ class Handler(socketserver.StreamRequestHandler):
             modes = parse_fault(fault)
         except ValueError as error:
             return self.send(400, str(error).encode(), "text/plain")
+        if "quota" in modes:  # the characters left this month, after this request
+            self.server.quota = modes.pop("quota")
         if not modes:
             return self.send(200, self.account_reply(params, q))
         self.send_fault(modes, head, params, q)
@@ -411,6 +415,7 @@ class Server(socketserver.ThreadingTCPServer):
         self.tls = tls  # an ssl.SSLContext for a TLS port
         self.accounts = dict([(options.appid, options.key)] + [a.split(":", 1) for a in options.account])
         self.fault = options.fault
+        self.quota = None
         self.rate = options.rate or options.tier == "standard"
         self.standard = options.tier == "standard"
         self.blank_lines = options.blank_lines
@@ -435,6 +440,14 @@ class Server(socketserver.ThreadingTCPServer):
         if len(q) > Q_LIMIT or (self.standard and len(q.decode("utf-8", "replace")) > STANDARD_Q_CHARACTERS):
             refused = ("54000", "PARAM_Q_TOO_LONG")
         with self.rate_lock:
+            # The month's free characters (fault mode quota=N): once they run out, 54004; then as if
+            # topped up.
+            if self.quota is not None:
+                characters = len(q.decode("utf-8", "replace"))
+                if characters > self.quota:
+                    self.quota = None
+                    return ("54004", "Insufficient balance")
+                self.quota -= characters
             now = time.monotonic()
             if self.rate:
                 if not refused and self.last_request is not None and now - self.last_request < RATE_SECONDS:

@@ -7,6 +7,7 @@ Usage: tests/gui/translate_test.py build/linux/quorvane [unittest options]
 """
 import os
 import sys
+import tempfile
 import time
 import unittest
 import urllib.parse
@@ -25,6 +26,19 @@ def requests_sent():
     with open(STANDIN_LOG, encoding="utf-8", errors="replace") as log:
         queries = [line[len("query: "):].strip() for line in log if line.startswith("query: ")]
     return [urllib.parse.parse_qs(q).get("q", [""])[0] for q in queries]
+
+
+def targets_sent():
+    """The target language of each request the stand-in has had so far."""
+    with open(STANDIN_LOG, encoding="utf-8", errors="replace") as log:
+        queries = [line[len("query: "):].strip() for line in log if line.startswith("query: ")]
+    return [urllib.parse.parse_qs(q).get("to", [""])[0] for q in queries]
+
+
+def menu_items(menu):
+    items = (menu.get_child_at_index(i) for i in range(menu.get_child_count()))
+    return [c for c in items if c and c.get_role() in (Atspi.Role.MENU_ITEM, Atspi.Role.MENU,
+                                                      Atspi.Role.CHECK_MENU_ITEM, Atspi.Role.RADIO_MENU_ITEM)]
 
 
 class TranslateTests(ProgramTests, unittest.TestCase):
@@ -79,6 +93,83 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.program.click(items[-1])
         clipboard = lambda: self.display.run("xclip", "-o", "-selection", "clipboard")  # noqa: E731
         self.assertTrue(wait_until(lambda: clipboard() == "你好\n世界"), clipboard())
+
+    def test_characters_outside_the_chinese_code_page_go_out_and_come_back_whole(self):
+        text = "Straße café 한국어 😀 €"
+        asked = len(requests_sent())
+        self.translate(pasted=text)
+        self.assertEqual(requests_sent()[asked:], [text])
+        # The stand-in gives back what it has no word for: the reply holds the same characters.
+        self.assertEqual(self.boxes(), ("", text + "\n" + text))
+
+    def test_the_language_chosen_goes_out_is_saved_and_outlives_a_restart(self):
+        config = tempfile.TemporaryDirectory()
+        self.addCleanup(config.cleanup)
+
+        def restart():
+            self.program.close()
+            self.program = xsession.Program(self.display, ProgramTests.program_path,
+                                            {"XDG_CONFIG_HOME": config.name})
+            self.addCleanup(self.program.close)
+            self.input, self.output, self.button = self.program.controls()
+
+        restart()
+        self.translate(typed="hello")
+        self.assertEqual(targets_sent()[-1], "zh")  # 自动: not Chinese, so into Chinese
+        self.translate(pasted="你好")
+        self.assertEqual(targets_sent()[-1], "en")
+
+        # 译文语言 comes before 翻译账户… in the input box's menu; 自动 is checked, then 日语 is chosen.
+        menu = self.program.context_menu(self.input)
+        self.assertTrue(menu, "no menu")
+        names = [item.get_name() for item in menu_items(menu)]
+        self.assertEqual(names[-2:], ["译文语言", "翻译账户…"])
+        languages = menu_items(menu)[-2]
+        self.program.click(languages)
+        choices = wait_until(lambda: menu_items(languages) if languages.get_child_count() else None)
+        self.assertTrue(choices, "no language list")
+        self.assertEqual(choices[0].get_name(), "自动（中英互译）")
+        self.assertTrue(choices[0].get_state_set().contains(Atspi.StateType.CHECKED))
+        japanese = [c for c in choices if c.get_name() == "日语"]
+        self.assertEqual(len(japanese), 1)
+        self.program.click(japanese[0])
+        ini = os.path.join(config.name, "quorvane", "quorvane.ini")
+        self.assertTrue(wait_until(lambda: os.path.exists(ini)), "nothing saved")
+        with open(ini, encoding="utf-8") as f:
+            self.assertEqual(f.read(), "[translation]\nto = jp\n")
+        self.translate(typed="hello")
+        self.assertEqual(targets_sent()[-1], "jp")
+
+        restart()
+        self.translate(typed="hello")
+        self.assertEqual(targets_sent()[-1], "jp")
+
+    def test_what_came_back_before_a_failed_piece_is_kept_and_the_rest_goes_on(self):
+        # Three lines of 600 characters: a piece each. The first tells the stand-in that the month's
+        # free characters end after it, so the second is answered 54004.
+        lines = ["fault:quota=10 " + "alpha " * 100, "beta " * 120, "gamma " * 100]
+        lines = [line[:600].rstrip() for line in lines]
+        self.program.paste("\n".join(lines))
+        asked = len(requests_sent())
+        self.program.click(self.button)
+        notice = wait_until(self.program.notice, timeout=20)
+        self.assertTrue(notice, "no notice")
+        caption, texts, _ = notice
+        self.assertEqual(caption, "翻译失败")
+        self.assertIn("前 1 段已译出", texts[0])
+        self.assertIn("54004", texts[0])
+        self.display.key("Return")
+        self.assertTrue(wait_until(lambda: self.program.notice() is None))
+        first = lines[0][len("fault:quota=10 "):]
+        self.assertEqual(self.boxes(), ("\n".join(lines[1:]), lines[0] + "\n" + first))
+
+        # 翻译 again goes on with the rest only, and adds it below after a blank line.
+        self.program.click(self.button)
+        rest = "\n".join(lines[1:])
+        self.assertTrue(wait_until(lambda: self.program.text(self.input) == "", timeout=20), self.boxes())
+        self.assertEqual(self.boxes(), ("", lines[0] + "\n" + first + "\n\n" + rest + "\n" + rest))
+        self.assertEqual(requests_sent()[asked:], ["\r\n".join(lines[:1]) + "\r\n", lines[1] + "\r\n",
+                                                   lines[1] + "\r\n", lines[2]])
 
     def test_failure_names_the_reason_stays_until_dismissed_and_keeps_both_boxes(self):
         self.translate(typed="hello")
