@@ -41,6 +41,13 @@ def menu_items(menu):
                                                       Atspi.Role.CHECK_MENU_ITEM, Atspi.Role.RADIO_MENU_ITEM)]
 
 
+def describe(accessible, depth=0):
+    """An accessible and its children, for a failure's message."""
+    children = [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())] if depth < 3 else []
+    return "%s %r [%s]" % (accessible.get_role_name(), accessible.get_name(),
+                           ", ".join(describe(c, depth + 1) for c in children if c))
+
+
 class TranslateTests(ProgramTests, unittest.TestCase):
     window_manager = True
 
@@ -126,8 +133,17 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(names[-2:], ["译文语言", "翻译账户…"])
         languages = menu_items(menu)[-2]
         self.program.click(languages)
-        choices = wait_until(lambda: menu_items(languages) if languages.get_child_count() else None)
-        self.assertTrue(choices, "no language list")
+        # The list is the item's child, or its child's (a popup menu of its own).
+        def listed():
+            choices = menu_items(languages)
+            for i in range(languages.get_child_count()):
+                child = languages.get_child_at_index(i)
+                if child and not choices:
+                    choices = menu_items(child)
+            return choices or None
+
+        choices = wait_until(listed)
+        self.assertTrue(choices, "no language list: %s" % describe(languages))
         self.assertEqual(choices[0].get_name(), "自动（中英互译）")
         self.assertTrue(choices[0].get_state_set().contains(Atspi.StateType.CHECKED))
         japanese = [c for c in choices if c.get_name() == "日语"]
