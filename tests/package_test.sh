@@ -24,7 +24,8 @@ for f in "$work"/first/*; do
 done
 
 # --- Windows zips
-system_dlls=" advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll wininet.dll "
+# WinInet is not among them: it is opened from System32 when first needed.
+system_dlls=" advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll "
 # Release builds carry no built-in account: the development builds' sample one is nowhere in them.
 no_builtin_account() {  # file, what
   ! grep -qa -e 52718364950127384 -e Hq7ZrW2mTfo9YcNp_Lx3 "$1" && pass "$2 carries no built-in account" \

@@ -384,7 +384,10 @@ class Handler(socketserver.StreamRequestHandler):
 
     @staticmethod
     def status_head(status, content_type, length_header):
-        return ("HTTP/1.1 %d %s\r\nContent-Type: %s;charset=utf-8\r\n%s\r\nConnection: close\r\n\r\n"
+        # A lasting cookie, as the service sets one: a client must neither keep nor send it.
+        return ("HTTP/1.1 %d %s\r\nContent-Type: %s;charset=utf-8\r\n%s\r\n"
+                "Set-Cookie: BAIDUID=standin; expires=Fri, 01-Jan-2038 00:00:00 GMT; path=/; domain=.baidu.com\r\n"
+                "Connection: close\r\n\r\n"
                 % (status, STATUS_TEXT[status], content_type, length_header)).encode("ascii")
 
     def send(self, status, body, content_type="application/json"):
