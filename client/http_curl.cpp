@@ -184,6 +184,9 @@ void configure(const Curl& curl, CURL* easy, const std::string& address, curl_sl
     curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // a 3xx is an answer, never a road elsewhere
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);  // each exchange on a connection of its own
+    // A cancel during the name lookup ends the exchange at once: the cleanup leaves the resolver's
+    // thread to end alone rather than wait for a nameserver that may never answer.
+    curl.easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     // The system's CA bundle alone, when curl has one by default: with a CA folder beside it curl
     // caches no store, and reading the system's store anew costs far more than the handshake.
     char* bundle = nullptr;
