@@ -92,13 +92,24 @@ Account checked(AccountValues values, const ValueNames& names) {
     return {std::move(values.app_id), std::move(values.secret_key), {}, {}};
 }
 
+// What is wrong with a [service] url that cannot be used, as the user can mend it.
+std::string_view service_url_rule(const Text& url) {
+    const std::string_view u = url.view();
+    const std::size_t scheme_end = u.find("://");
+    if (scheme_end != std::string_view::npos && u.substr(scheme_end + 3, 1) == "[")
+        return "不能用 IPv6 地址，应写主机名";
+    for (char c : u)
+        if (static_cast<unsigned char>(c) >= 0x80) return "只能用 ASCII 字符（中文域名请写成 xn-- 开头的形式）";
+    return "应为以 http:// 或 https:// 开头、带主机名的网址";
+}
+
 // The [service] url of the file, when there is one.
 void take_service_url(Account& account, const Text& url, const Text& file) {
     if (url.empty()) return;
     if (usable_service_url(url))
         account.service_url = url;
     else
-        account.service_fault = text_concat({file, " 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
+        account.service_fault = text_concat({file, " 中 [service] 的 url ", service_url_rule(url)});
 }
 
 bool environment_set() {

@@ -177,6 +177,8 @@ void configure(const Curl& curl, CURL* easy, const std::string& address, curl_sl
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    // TLS 1.2 at the least, whatever the distribution's policy allows.
+    curl.easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl.easy_setopt(easy, CURLOPT_USERAGENT, user_agent);
     curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);  // its Accept replaces curl's own
     // No CURLOPT_PROXY: curl takes https_proxy, http_proxy and no_proxy from the environment. The
@@ -284,6 +286,8 @@ HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimi
     }
     long status = 0;
     curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    // A plain-HTTP proxy's own refusal, asking for credentials the program does not have.
+    if (outcome == HttpOutcome::completed && status == 407 && proxy_in_environment(url)) outcome = HttpOutcome::proxy;
 
     curl.multi_remove_handle(multi, easy);
     curl.easy_cleanup(easy);
