@@ -40,14 +40,15 @@ std::wstring environment(const wchar_t* name) {
     return value;
 }
 
-// Every file under the folder, its subfolders' too.
+// Every file under the folder, its subfolders' too, links to elsewhere left out (Wine links some
+// of the user's folders to the Unix home).
 void files_under(const std::wstring& folder, std::vector<std::wstring>& found) {
     WIN32_FIND_DATAW entry;
     const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") continue;
+        if (name == L"." || name == L".." || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             files_under(folder + L"\\" + name, found);
         else
@@ -98,9 +99,11 @@ TEST(WinInetTest, DllPlantedBesideTheProgramIsNeverLoaded) {
 // and the cookie the service sets is not kept.
 TEST(WinInetTest, NothingOfTheExchangeStaysInTheUsersCacheOrCookies) {
     ASSERT_TRUE(translate_once(own_folder() + L"quorvane.exe")) << "no translation came back";
+    // The cache, the history and the cookies: under the local application data, and the cookies
+    // of older Windows under the roaming one.
     std::vector<std::wstring> files;
     files_under(environment(L"LOCALAPPDATA"), files);
-    files_under(environment(L"APPDATA"), files);
+    files_under(environment(L"APPDATA") + L"\\Microsoft\\Windows\\Cookies", files);
     for (const std::wstring& file : files) {
         const std::string contents = read_file(file);
         for (const char* trace : {"baidu.com", "BAIDUID", "q=%68%65%6C%6C%6F"})
