@@ -119,13 +119,24 @@ Account checked(AccountValues values, const ValueNames& names) {
     return account;
 }
 
+// What is wrong with a [service] url that cannot be used, as the user can mend it.
+std::string_view service_url_rule(const Text& url) {
+    const std::string_view u = url.view();
+    const std::size_t scheme_end = u.find("://");
+    if (scheme_end != std::string_view::npos && u.substr(scheme_end + 3, 1) == "[")
+        return "不能用 IPv6 地址，应写主机名";
+    for (char c : u)
+        if (static_cast<unsigned char>(c) >= 0x80) return "只能用 ASCII 字符（中文域名请写成 xn-- 开头的形式）";
+    return "应为以 http:// 或 https:// 开头、带主机名的网址";
+}
+
 // What the file says beside the account: where the service is, and the language to translate into.
 void take_settings(Account& account, const FileSettings& settings, const Text& file) {
     if (!settings.service_url.empty()) {
         if (usable_service_url(settings.service_url))
             account.service_url = settings.service_url;
         else
-            account.service_fault = text_concat({file, " 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
+            account.service_fault = text_concat({file, " 中 [service] 的 url ", service_url_rule(settings.service_url)});
     }
     if (!settings.target.empty()) {
         if (known_target(settings.target.view()))

@@ -25,7 +25,9 @@ std::vector<AccountFile> account_files() {
 }
 
 FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the file's place cannot hold the window waiting for a writer;
+    // only a regular file is then read.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::absent : FileRead::unreadable;
     struct stat info;
     FileRead result = FileRead::unreadable;
@@ -54,25 +56,51 @@ bool make_folders(const std::string& folder) {
     }
 }
 
+// The file a save replaces: a symbolic link's target (a dotfiles setup), so that the link stays.
+std::string save_target(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+bool write_all(int fd, std::string_view contents) {
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The rename itself on the disk. It is done by now whatever this says: nothing to report.
+void sync_folder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 }  // namespace
 
 bool write_small_file(const std::string& path, std::string_view contents) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos || !make_folders(path.substr(0, slash))) return false;
-    // Written beside it and renamed over it: a failure midway leaves the old file whole.
-    const std::string temporary = path + ".new";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string target = save_target(path);
+    // Written beside it under a name of its own and renamed over it: a failure midway leaves the
+    // old file whole, a leftover from a crash is never reused, and two saves at once never share one.
+    std::string temporary = target + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool written = done == contents.size() && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
+    const bool written = fchmod(fd, 0600) == 0 && write_all(fd, contents) && fsync(fd) == 0;
+    if (close(fd) != 0 || !written || rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }
+    sync_folder(target.substr(0, target.rfind('/')));
     return true;
 }

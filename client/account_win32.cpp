@@ -76,7 +76,9 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     }
     FileRead result = FileRead::unreadable;
     LARGE_INTEGER size;
-    if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) <= limit) {
+    // A file on a disk only: a pipe or a device in its place could keep the window waiting.
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+        static_cast<unsigned long long>(size.QuadPart) <= limit) {
         contents.resize(limit + 1);
         DWORD have = 0, got = 0;
         BOOL ok;
@@ -97,19 +99,66 @@ Text environment_variable(const char* name) {
     return utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(value.data()), value.size()));
 }
 
+namespace {
+
+// Where the folders below the root begin: past "C:\", "\\server\share\", "\\?\C:\" or
+// "\\?\UNC\server\share\". The root itself cannot be made, and asking fails on a share.
+std::size_t past_root(const std::wstring& path) {
+    auto past_share = [&](std::size_t from) {  // past the server's and the share's names
+        const std::size_t server_end = path.find(L'\\', from);
+        const std::size_t share_end = server_end == std::wstring::npos ? server_end : path.find(L'\\', server_end + 1);
+        return share_end == std::wstring::npos ? path.size() : share_end + 1;
+    };
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return past_share(8);
+    if (path.rfind(L"\\\\?\\", 0) == 0) return 4 + 3;
+    if (path.rfind(L"\\\\", 0) == 0) return past_share(2);
+    return 3;
+}
+
+// A security descriptor that lets the user of this process, and no one else, at the file: the
+// key is not for other users of the machine, whatever the folder would pass on to it.
+struct OwnerOnly {
+    SECURITY_DESCRIPTOR descriptor;
+    alignas(DWORD) unsigned char token_user[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+    alignas(DWORD) unsigned char acl[sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE];
+    SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), &descriptor, FALSE};
+
+    bool make() {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        DWORD size = 0;
+        const bool got = GetTokenInformation(token, TokenUser, token_user, sizeof token_user, &size);
+        CloseHandle(token);
+        if (!got) return false;
+        PSID user = reinterpret_cast<TOKEN_USER*>(token_user)->User.Sid;
+        ACL* list = reinterpret_cast<ACL*>(acl);
+        return InitializeAcl(list, sizeof acl, ACL_REVISION) &&
+               AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, user) &&
+               InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+               SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE) &&
+               SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+    }
+};
+
+}  // namespace
+
 bool write_small_file(const std::string& path, std::string_view contents) {
     const std::wstring wide = utf8_to_wide(path);
-    // Every folder on the way; past the drive or share, one that exists already is no fault.
-    for (std::size_t slash = wide.find_first_of(L"\\/", 3); slash != std::wstring::npos;
+    // Every folder on the way below the root; one that exists already is no fault.
+    for (std::size_t slash = wide.find_first_of(L"\\/", past_root(wide)); slash != std::wstring::npos;
          slash = wide.find_first_of(L"\\/", slash + 1)) {
         if (!CreateDirectoryW(wide.substr(0, slash).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS &&
             GetLastError() != ERROR_ACCESS_DENIED)
             return false;
     }
-    // Written beside it and moved over it: a failure midway leaves the old file whole.
-    const std::wstring temporary = wide + L".new";
-    const HANDLE file =
-        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    OwnerOnly owner_only;
+    if (!owner_only.make()) return false;
+    // Written beside it and moved over it, bringing its own access list: a failure midway leaves
+    // the old file whole, and the replaced file's list does not carry over.
+    const std::wstring temporary = wide + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
+    DeleteFileW(temporary.c_str());  // a leftover would keep its own list
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, &owner_only.attributes, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&

@@ -177,6 +177,8 @@ void configure(const Curl& curl, CURL* easy, const std::string& address, curl_sl
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    // TLS 1.2 at the least, whatever the distribution's policy allows.
+    curl.easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl.easy_setopt(easy, CURLOPT_USERAGENT, user_agent);
     curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);  // its Accept replaces curl's own
     // No CURLOPT_PROXY: curl takes https_proxy, http_proxy and no_proxy from the environment. The
@@ -184,6 +186,9 @@ void configure(const Curl& curl, CURL* easy, const std::string& address, curl_sl
     curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // a 3xx is an answer, never a road elsewhere
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);  // each exchange on a connection of its own
+    // A cancel during the name lookup ends the exchange at once: the cleanup leaves the resolver's
+    // thread to end alone rather than wait for a nameserver that may never answer.
+    curl.easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     // The system's CA bundle alone, when curl has one by default: with a CA folder beside it curl
     // caches no store, and reading the system's store anew costs far more than the handshake.
     char* bundle = nullptr;
@@ -281,6 +286,8 @@ HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimi
     }
     long status = 0;
     curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    // A plain-HTTP proxy's own refusal, asking for credentials the program does not have.
+    if (outcome == HttpOutcome::completed && status == 407 && proxy_in_environment(url)) outcome = HttpOutcome::proxy;
 
     curl.multi_remove_handle(multi, easy);
     curl.easy_cleanup(easy);

@@ -2,7 +2,8 @@
 // waits for them, for a cancel and for the deadline together: closing the handles ends a blocked
 // call on Windows, but not everywhere (Wine; its close may even drain an endless body first), and
 // the caller must return all the same. A call given up on is left to end alone, touching only what
-// it shares.
+// it shares. WinInet is bound on the first exchange, from System32 (system_library_win32.h); its
+// header gives only the types and constants.
 #include <windows.h>
 #include <wininet.h>
 
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "client/http.h"
+#include "client/system_library_win32.h"
 #include "client/url.h"
 
 const char http_library_name[] = "wininet.dll";
@@ -26,27 +28,58 @@ constexpr DWORD read_size = 512;
 // How long a call given up on may take to end before it is left to end alone.
 constexpr DWORD grace_ms = 100;
 
-void set_time_outs(HINTERNET request, DWORD time_out_ms) {
+struct WinInet {
+    decltype(&InternetOpenA) open = nullptr;
+    decltype(&InternetConnectA) connect = nullptr;
+    decltype(&HttpOpenRequestA) open_request = nullptr;
+    decltype(&InternetSetOptionA) set_option = nullptr;
+    decltype(&InternetQueryOptionA) query_option = nullptr;
+    decltype(&HttpSendRequestA) send_request = nullptr;
+    decltype(&InternetReadFile) read_file = nullptr;
+    decltype(&HttpQueryInfoA) query_info = nullptr;
+    decltype(&InternetCloseHandle) close_handle = nullptr;
+};
+
+// WinInet's functions, looked up once; nullptr when the library or one of them is missing.
+const WinInet* wininet() {
+    static const WinInet* const loaded = []() -> const WinInet* {
+        static WinInet api;
+        const HMODULE library = open_system_library(L"wininet.dll");
+        const bool found = look_up(library, "InternetOpenA", api.open) &&
+                           look_up(library, "InternetConnectA", api.connect) &&
+                           look_up(library, "HttpOpenRequestA", api.open_request) &&
+                           look_up(library, "InternetSetOptionA", api.set_option) &&
+                           look_up(library, "InternetQueryOptionA", api.query_option) &&
+                           look_up(library, "HttpSendRequestA", api.send_request) &&
+                           look_up(library, "InternetReadFile", api.read_file) &&
+                           look_up(library, "HttpQueryInfoA", api.query_info) &&
+                           look_up(library, "InternetCloseHandle", api.close_handle);
+        return found ? &api : nullptr;
+    }();
+    return loaded;
+}
+
+void set_time_outs(const WinInet& api, HINTERNET request, DWORD time_out_ms) {
     for (DWORD option :
          {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT})
-        InternetSetOptionA(request, option, &time_out_ms, sizeof time_out_ms);
+        api.set_option(request, option, &time_out_ms, sizeof time_out_ms);
 }
 
 // A numeric header of the reply, or -1 when there is none.
-long long number_header(HINTERNET request, DWORD query) {
+long long number_header(const WinInet& api, HINTERNET request, DWORD query) {
     DWORD value = 0;
     DWORD size = sizeof value;
-    if (!HttpQueryInfoA(request, query | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr)) return -1;
+    if (!api.query_info(request, query | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr)) return -1;
     return value;
 }
 
 // Whether the root handle goes through a proxy: the one set in the system's Internet options.
-bool through_proxy(HINTERNET root) {
+bool through_proxy(const WinInet& api, HINTERNET root) {
     DWORD size = 0;
-    InternetQueryOptionA(root, INTERNET_OPTION_PROXY, nullptr, &size);
+    api.query_option(root, INTERNET_OPTION_PROXY, nullptr, &size);
     if (size < sizeof(INTERNET_PROXY_INFO)) return false;
     std::string info(size, '\0');
-    if (!InternetQueryOptionA(root, INTERNET_OPTION_PROXY, info.data(), &size)) return false;
+    if (!api.query_option(root, INTERNET_OPTION_PROXY, info.data(), &size)) return false;
     INTERNET_PROXY_INFO proxy;
     std::memcpy(&proxy, info.data(), sizeof proxy);
     return proxy.dwAccessType == INTERNET_OPEN_TYPE_PROXY;
@@ -87,7 +120,8 @@ HttpOutcome read_outcome(DWORD read_error, long long content_length, std::size_t
 // What the calling thread shares with the caller. Once the caller has given up, no new handle is
 // kept and nothing more is read.
 struct Calls {
-    explicit Calls(const HttpLimits& limits) : limits(limits) {}
+    Calls(const WinInet& api, const HttpLimits& limits) : api(api), limits(limits) {}
+    const WinInet& api;
     const HttpLimits limits;
     std::mutex mutex;
     HINTERNET root = nullptr, connection = nullptr, request = nullptr;
@@ -108,7 +142,7 @@ struct Calls {
             std::lock_guard lock(mutex);
             if (handle && !given_up) slot = handle, kept = true;
         }
-        if (handle && !kept) InternetCloseHandle(handle);
+        if (handle && !kept) api.close_handle(handle);
         return kept;
     }
 
@@ -128,13 +162,14 @@ struct Calls {
             handles[2] = std::exchange(request, nullptr);
         }
         for (HINTERNET handle : handles)
-            if (handle) InternetCloseHandle(handle);
+            if (handle) api.close_handle(handle);
     }
 };
 
 // The request itself, every step on this thread.
 void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     Calls& c = *calls;
+    const WinInet& api = c.api;
     HttpReply reply;
     std::string body;
     // Each handle is used through this thread's own copy: the caller may clear the shared ones at any time.
@@ -143,20 +178,22 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     int port = url_port(url);
     if (port <= 0 || port > 65535) port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
     // The proxy is the system's (PRECONFIG). Never redirected: a 3xx reply is the answer, not a road
-    // to another host.
-    if (c.keep(c.root, root = InternetOpenA(user_agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)) &&
+    // to another host. The URL holds the user's text and the reply its translation: neither goes
+    // into the user's Internet cache, and no cookie is sent or kept.
+    if (c.keep(c.root, root = api.open(user_agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)) &&
         c.keep(c.connection,
-               connection = InternetConnectA(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(port), "", "",
+               connection = api.connect(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(port), "", "",
                                              INTERNET_SERVICE_HTTP, 0, 0)) &&
-        c.keep(c.request, request = HttpOpenRequestA(connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr,
+        c.keep(c.request, request = api.open_request(connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr,
                                                      nullptr,
                                                      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT |
-                                                         (secure ? INTERNET_FLAG_SECURE : 0),
+                                                         INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
+                                                         INTERNET_FLAG_NO_COOKIES | (secure ? INTERNET_FLAG_SECURE : 0),
                                                      0))) {
-        set_time_outs(request, c.limits.inactivity_ms);
+        set_time_outs(api, request, c.limits.inactivity_ms);
         Text headers = extra_header_block(url);
         char no_data[] = "";
-        bool sent = HttpSendRequestA(request, headers.c_str(), static_cast<DWORD>(headers.size()), no_data, 0);
+        bool sent = api.send_request(request, headers.c_str(), static_cast<DWORD>(headers.size()), no_data, 0);
         DWORD send_error = sent ? 0 : GetLastError();
 
         // Reads stop at the first one that brings nothing, at the end of the body or on failure, or
@@ -166,16 +203,16 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
         for (DWORD count = 1; count > 0 && !too_large && c.still_wanted();) {
             char buffer[read_size] = {};
             count = 0;
-            if (!InternetReadFile(request, buffer, read_size, &count)) read_error = GetLastError();
+            if (!api.read_file(request, buffer, read_size, &count)) read_error = GetLastError();
             too_large = body.size() + count > c.limits.body_cap;
             if (!too_large) body.append(buffer, count);
         }
-        long long status = number_header(request, HTTP_QUERY_STATUS_CODE);
+        long long status = number_header(api, request, HTTP_QUERY_STATUS_CODE);
         reply.status = status > 0 ? static_cast<int>(status) : 0;
-        const bool proxy = through_proxy(root);
+        const bool proxy = through_proxy(api, root);
         reply.outcome = too_large ? HttpOutcome::too_large
                         : sent
-                            ? read_outcome(read_error, number_header(request, HTTP_QUERY_CONTENT_LENGTH), body.size())
+                            ? read_outcome(read_error, number_header(api, request, HTTP_QUERY_CONTENT_LENGTH), body.size())
                             : send_failure(send_error, proxy);
         // The proxy's own refusal, asking for credentials the program does not have.
         if (proxy && reply.status == HTTP_STATUS_PROXY_AUTH_REQ) reply.outcome = HttpOutcome::proxy;
@@ -190,7 +227,9 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
 }  // namespace
 
 HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimits& limits) {
-    auto calls = std::make_shared<Calls>(limits);
+    const WinInet* api = wininet();
+    if (!api) return {{}, HttpOutcome::missing_library, 0};
+    auto calls = std::make_shared<Calls>(*api, limits);
     const HANDLE cancelled = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!calls->replied || !calls->ended || !cancelled) {
         if (cancelled) CloseHandle(cancelled);

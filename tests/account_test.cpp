@@ -217,24 +217,29 @@ TEST_F(AccountTest, SavingWritesTheFileReadFirstAndKeepsItsOtherLines) {
 
 TEST(AccountIniTest, TheServiceSectionGivesTheUrlAndABadOneIsAFaultNamingTheFile) {
     const std::string plain = "http://api.fanyi.baidu.com/api/trans/vip/translate";
+    const std::string_view generic = "应为以 http:// 或 https:// 开头、带主机名的网址";
     struct Case {
         std::string ini, url;
-        bool fault;
+        std::string_view fault;  // how the fault ends; empty for none
     } cases[] = {
-        {good_ini, std::string(default_service_url), false},
-        {std::string(good_ini) + "[service]\nurl = " + plain + "\n", plain, false},
-        {"[Service]\r\nURL=\"" + plain + "\"\r\n[account]\r\nappid=20240001\r\nkey=Second_Key_2\r\n", plain, false},
-        {std::string(good_ini) + "url = " + plain + "\n", std::string(default_service_url), false},  // not [service]
-        {std::string(good_ini) + "[service]\nurl = ftp://h/p\n", std::string(default_service_url), true},
-        {std::string(good_ini) + "[service]\nurl = fanyi-api.baidu.com\n", std::string(default_service_url), true},
+        {good_ini, std::string(default_service_url), ""},
+        {std::string(good_ini) + "[service]\nurl = " + plain + "\n", plain, ""},
+        {"[Service]\r\nURL=\"" + plain + "\"\r\n[account]\r\nappid=20240001\r\nkey=Second_Key_2\r\n", plain, ""},
+        {std::string(good_ini) + "url = " + plain + "\n", std::string(default_service_url), ""},  // not [service]
+        {std::string(good_ini) + "[service]\nurl = ftp://h/p\n", std::string(default_service_url), generic},
+        {std::string(good_ini) + "[service]\nurl = fanyi-api.baidu.com\n", std::string(default_service_url), generic},
+        {std::string(good_ini) + "[service]\nurl = http://[::1]:8080/api\n", std::string(default_service_url),
+         "不能用 IPv6 地址，应写主机名"},
+        {std::string(good_ini) + "[service]\nurl = https://翻译.中国/api\n", std::string(default_service_url),
+         "只能用 ASCII 字符（中文域名请写成 xn-- 开头的形式）"},
     };
     for (const auto& c : cases) {
         const Account account = account_from_ini(c.ini, "C:\\q\\quorvane.ini");
         EXPECT_EQ(account.fault, Text()) << c.ini;
         EXPECT_EQ(account.service_url, Text(c.url)) << c.ini;
-        EXPECT_EQ(account.service_fault.empty(), !c.fault) << c.ini;
-        if (c.fault) {
-            EXPECT_TRUE(account.service_fault.view().starts_with("C:\\q\\quorvane.ini 中 [service] 的 url"));
+        EXPECT_EQ(account.service_fault.empty(), c.fault.empty()) << c.ini;
+        if (!c.fault.empty()) {
+            EXPECT_EQ(account.service_fault, text_concat({"C:\\q\\quorvane.ini 中 [service] 的 url ", c.fault}));
         }
     }
 }

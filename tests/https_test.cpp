@@ -140,6 +140,13 @@ TEST_F(HttpsTest, TheSystemsProxyIsTheRoadWhenItIsTheOnlyOne) {
         const SystemProxy down("127.0.0.1:3129");  // nothing listens
         EXPECT_EQ(translate(unreachable).failure.kind, FailureKind::proxy);
     }
+    {
+        // Plain HTTP goes to the proxy as a request of its own, which it refuses with 407: the
+        // proxy's failure, not the service's.
+        const SystemProxy asking("127.0.0.1:3128");
+        const Translation t = translate(std::string("http://api.fanyi.baidu.com") + path);
+        EXPECT_EQ(t.failure.kind, FailureKind::proxy) << t.reason().str();
+    }
 }
 
 // The bounded exchange holds over TLS: the cap, the deadline, no redirect, a cancel.

@@ -226,6 +226,19 @@ TEST_F(QuorvaneTest, DeclaresItselfDpiAware) {
     EXPECT_NE(text.find(">system</dpiAwareness>"), std::string::npos) << text;
 }
 
+// Without these a 32-bit program is virtualised: its writes under Program Files quietly go to a
+// VirtualStore copy, and Windows treats it as written for Vista.
+TEST(QuorvaneImageTest, RunsAsItsUserUnvirtualisedAndNamesWindows7To11) {
+    HMODULE image = LoadLibraryExW((own_folder() + L"quorvane.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(image, nullptr);
+    const std::string text = manifest_of(image);
+    FreeLibrary(image);
+    EXPECT_NE(text.find("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"), std::string::npos);
+    for (const char* os : {"35138b9a-5d96-4fbd-8e2d-a2440225f93a", "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",
+                           "1f676c76-80e1-4239-95bb-83d0f6d0da78", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"})
+        EXPECT_NE(text.find(std::string("<supportedOS Id=\"{") + os + "}\"/>"), std::string::npos) << os;
+}
+
 TEST_F(QuorvaneTest, LayoutFollowsEverySizeChange) {
     struct Case {
         int w, h;

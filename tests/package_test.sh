@@ -23,8 +23,15 @@ for f in "$work"/first/*; do
     || fail "$(basename "$f") differs between two runs"
 done
 
+# Every package is in SHA256SUMS, with the sum of its bytes.
+(cd dist && LC_ALL=C sort -k2 SHA256SUMS | awk '{print $2}' | tr '\n' ' ') |
+  grep -qx "quorvane-$version-windows-x86.zip quorvane-$version-windows-x86_64.zip quorvane_${version}_amd64.deb " \
+  && (cd dist && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS lists every package and its sum" \
+  || fail "SHA256SUMS: $(cat dist/SHA256SUMS)"
+
 # --- Windows zips
-system_dlls=" advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll wininet.dll "
+# WinInet is not among them: it is opened from System32 when first needed.
+system_dlls=" advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll "
 # Release builds carry no built-in account: the development builds' sample one is nowhere in them.
 no_builtin_account() {  # file, what
   ! grep -qa -e 52718364950127384 -e Hq7ZrW2mTfo9YcNp_Lx3 "$1" && pass "$2 carries no built-in account" \
@@ -50,6 +57,13 @@ check_zip() {  # architecture, file(1) kind, objdump
     [[ $system_dlls == *" $dll "* ]] || bad+=" $dll"
   done
   [ -z "$bad" ] && pass "$1 exe imports only system DLLs" || fail "$1 exe imports$bad"
+  # Address-space randomisation (high entropy on x86_64) and a non-executable data, as linked.
+  local flags wanted="DYNAMIC_BASE NX_COMPAT"
+  [ "$1" = x86_64 ] && wanted+=" HIGH_ENTROPY_VA"
+  flags=$($3 -p "$exe" | sed -n '/^DllCharacteristics/,/^[A-Z]/p' | awk 'NF == 1 {print $1}' | tr '\n' ' ')
+  bad=""
+  for flag in $wanted; do [[ " $flags" == *" $flag "* ]] || bad+=" $flag"; done
+  [ -z "$bad" ] && pass "$1 exe has $wanted" || fail "$1 exe lacks$bad (it has: $flags)"
   # A lean exe: the runtime's streams, locales and demangler would triple it.
   local size
   size=$(stat -c %s "$exe")

@@ -49,7 +49,8 @@ same names that the CA did not sign. Both are made with the openssl CLI into
 --certs DIR when missing (DIR/ca.pem is the CA to trust; never shipped).
 --proxy-port N is an HTTP proxy that answers CONNECT by tunnelling to
 --proxy-to HOST:PORT (default: the TLS port), whatever the client asked for,
-so a test can make the proxy the only road to the service.
+so a test can make the proxy the only road to the service; any other request
+to it is refused with 407 (credentials wanted).
 
 Every request is logged, to --log or else to stdout: a line with the time
 and the peer (followed by " tls" on a TLS connection), the request line and the header lines exactly as received,
@@ -399,7 +400,10 @@ class Handler(socketserver.StreamRequestHandler):
 
     @staticmethod
     def status_head(status, content_type, length_header):
-        return ("HTTP/1.1 %d %s\r\nContent-Type: %s;charset=utf-8\r\n%s\r\nConnection: close\r\n\r\n"
+        # A lasting cookie, as the service sets one: a client must neither keep nor send it.
+        return ("HTTP/1.1 %d %s\r\nContent-Type: %s;charset=utf-8\r\n%s\r\n"
+                "Set-Cookie: BAIDUID=standin; expires=Fri, 01-Jan-2038 00:00:00 GMT; path=/; domain=.baidu.com\r\n"
+                "Connection: close\r\n\r\n"
                 % (status, STATUS_TEXT[status], content_type, length_header)).encode("ascii")
 
     def send(self, status, body, content_type="application/json"):
@@ -481,8 +485,9 @@ class ProxyHandler(socketserver.StreamRequestHandler):
         while self.rfile.readline(65537) not in (b"\r\n", b"\n", b""):
             pass
         self.server.log(self.client_address, [], "", note=line.decode("latin-1").rstrip("\r\n"))
-        if not line.startswith(b"CONNECT "):
-            return self.wfile.write(b"HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n")
+        if not line.startswith(b"CONNECT "):  # plain HTTP through it wants credentials no client has
+            return self.wfile.write(b"HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                    b"Proxy-Authenticate: Basic realm=\"standin\"\r\nContent-Length: 0\r\n\r\n")
         try:
             upstream = socket.create_connection(self.server.target)
         except OSError:

@@ -1,4 +1,5 @@
-// Start-up: window and controls laid out while still hidden, then shown, then the message loop.
+// Start-up: DLL loads kept to System32, the window and controls laid out while still hidden, then
+// shown, then the message loop.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -6,7 +7,23 @@
 #include "ui/main_window_win32.h"
 #include "ui/worker.h"
 
+namespace {
+
+// Whatever is loaded from here on, by the program or by a system DLL on its behalf, comes from
+// System32, never from the program's folder or the current one: anyone who can write there could
+// otherwise put a DLL of the same name there and have it run as the user. A Windows 7 without the
+// loader update lacks the call: the current folder at least goes from the search.
+void restrict_dll_search() {
+    using SetDefault = BOOL(WINAPI*)(DWORD);
+    const auto set_default = reinterpret_cast<SetDefault>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    if (!set_default || !set_default(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    restrict_dll_search();
     const INITCOMMONCONTROLSEX common_controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&common_controls);
 

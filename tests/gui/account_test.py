@@ -274,6 +274,21 @@ class AccountTests(unittest.TestCase):
         self.assertTrue(wait_until(lambda: shown() == [APP_ID]), shown())
         self.assert_key_masked(dialog)
 
+    def test_a_fifo_in_the_files_place_is_named_and_the_window_answers(self):
+        # Opened blocking, reading it would wait for a writer for ever, on the window's thread.
+        os.makedirs(os.path.dirname(self.account_file))
+        os.mkfifo(self.account_file)
+        self.start(PROGRAM)
+        self.display.run("xdotool", "type", "--delay", "20", "hello")
+        self.program.click(self.button)
+        # Named in a notice, or in the account dialog's problem line.
+        named = wait_until(lambda: any(self.account_file in text
+                                       for text in (self.program.notice() or ("", []))[1]
+                                       + (self.labels(self.dialog()) if self.dialog() else [])), 10)
+        self.assertTrue(named, f"notice {self.program.notice()}")
+        self.assertEqual(self.sent(), [])
+        self.assertEqual(self.program.text(self.input), "hello")
+
 
 if __name__ == "__main__":
     STANDIN_LOG = xsession.in_standin_namespace()

@@ -1,0 +1,126 @@
+// The account file on Linux as other programs and users may leave it: a FIFO in its place, a
+// temporary file left over from an earlier save, a symbolic link from a dotfiles folder, and two
+// programs saving at the same moment.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "client/account.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& contents, mode_t mode) {
+    std::ofstream(path, std::ios::binary) << contents;
+    chmod(path.c_str(), mode);
+}
+
+mode_t mode_of(const fs::path& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+class AccountFilePosixTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(root_);
+        fs::create_directories(folder_);
+        setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
+        unsetenv("QUORVANE_APP_ID");
+        unsetenv("QUORVANE_SECRET_KEY");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // What the folder holds besides the file itself: nothing, once a save is done.
+    std::vector<std::string> strays(const fs::path& folder) const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename() != "quorvane.ini") found.push_back(entry.path().filename());
+        return found;
+    }
+
+    const fs::path root_ = fs::current_path() / "account_file_posix_test.tmp";
+    const fs::path folder_ = root_ / "xdg" / "quorvane";
+    const fs::path ini_ = folder_ / "quorvane.ini";
+};
+
+// Opened without waiting for a writer that never comes, and named in the fault; a save leaves it be.
+TEST_F(AccountFilePosixTest, AFifoInTheFilesPlaceIsAFaultNamingTheFile) {
+    ASSERT_EQ(mkfifo(ini_.c_str(), 0600), 0);
+    const Text fault("无法读取 " + ini_.string());
+    EXPECT_EQ(read_account().fault, fault);
+    EXPECT_EQ(save_account("20240001", "Second_Key_2"), fault);
+    EXPECT_TRUE(fs::is_fifo(ini_));
+}
+
+// The saved file is the user's alone, whatever mode the file it replaces or a temporary file left
+// over from an earlier save had.
+TEST_F(AccountFilePosixTest, TheSavedFileIsTheUsersAloneWhateverWasThereBefore) {
+    const mode_t old_umask = umask(0);
+    write_file(ini_, "[account]\nappid = 1\nkey = old\n", 0644);
+    write_file(folder_ / "quorvane.ini.new", "left over", 0644);
+    EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());
+    umask(old_umask);
+    EXPECT_EQ(mode_of(ini_), 0600u);
+    EXPECT_EQ(read_file(ini_), "[account]\nappid = 20240001\nkey = Second_Key_2\n");
+    EXPECT_EQ(read_file(folder_ / "quorvane.ini.new"), "left over");
+    fs::remove(folder_ / "quorvane.ini.new");
+    EXPECT_EQ(strays(folder_), std::vector<std::string>{});
+}
+
+// A link into a dotfiles folder stays a link: the file it points at gets the account.
+TEST_F(AccountFilePosixTest, ASymlinkedFileIsWrittenThroughAndStaysALink) {
+    const fs::path dotfiles = root_ / "dotfiles";
+    fs::create_directories(dotfiles);
+    write_file(dotfiles / "quorvane.ini", "; mine\n[account]\nappid = 1\nkey = old\n", 0600);
+    fs::create_symlink("../../dotfiles/quorvane.ini", ini_);
+    EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());
+    EXPECT_TRUE(fs::is_symlink(ini_));
+    EXPECT_EQ(read_file(dotfiles / "quorvane.ini"), "; mine\n[account]\nappid = 20240001\nkey = Second_Key_2\n");
+    EXPECT_EQ(read_account().app_id, Text("20240001"));
+    EXPECT_EQ(strays(folder_), std::vector<std::string>{});
+    EXPECT_EQ(strays(dotfiles), std::vector<std::string>{});
+}
+
+// Two programs saving over and over at the same time: every save succeeds and the file is always
+// one of them whole.
+TEST_F(AccountFilePosixTest, TwoProgramsSavingAtOnceLeaveOneWholeFile) {
+    constexpr int saves = 200;
+    const char* keys[] = {"First_Key_1", "Second_Key_2"};
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            int failed = 0;
+            for (int n = 0; n < saves; ++n) failed += !save_account(i ? "20240002" : "20240001", keys[i]).empty();
+            _exit(failed ? 1 : 0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    const std::string saved = read_file(ini_);
+    EXPECT_TRUE(saved == "[account]\r\nappid = 20240001\r\nkey = First_Key_1\r\n" ||
+                saved == "[account]\r\nappid = 20240002\r\nkey = Second_Key_2\r\n")
+        << saved;
+    EXPECT_EQ(strays(folder_), std::vector<std::string>{});
+}
+
+}  // namespace
