@@ -91,7 +91,9 @@ assert not marks.search(guide), marks.search(guide).group()
 # Every word of the Markdown, in order: nothing dropped on the way to plain text.
 words = lambda t: re.sub(r"[\W_]", "", t)
 assert words(guide) == words(open(f"{root}/docs/使用说明.md", encoding="utf-8").read()), "the guide lost text"
-assert read("LICENSE.txt", False) == open(f"{root}/LICENSE", encoding="utf-8").read(), "LICENSE.txt"
+licence = read("LICENSE.txt", False)
+assert licence.startswith(open(f"{root}/LICENSE", encoding="utf-8").read()), "LICENSE.txt"
+assert "Copyright (c) 2010 Serge Zaitsev" in licence and "jsmn" in licence, "LICENSE.txt lacks jsmn's notice"
 PY
 }
 check_zip x86_64 "PE32+ executable (GUI) x86-64" x86_64-w64-mingw32-objdump
