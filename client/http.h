@@ -40,5 +40,8 @@ struct HttpLimits {
 HttpReply http_request(const Text& url, const CancelToken& token = CancelToken::never(),
                        const HttpLimits& limits = {});
 
+// What both builds call themselves on the wire: the browser the service has always seen.
+inline constexpr char http_user_agent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+
 // The system library the exchange runs on, for the notice when it cannot be opened.
 extern const char http_library_name[];

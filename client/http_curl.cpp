@@ -20,7 +20,6 @@ const char http_library_name[] = "libcurl.so.4";
 
 namespace {
 
-constexpr const char* user_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 // Header lines that never end are as endless as a body. curl itself gives up past 300 KiB of
 // them with a plain receive error; stopping first lets the reason say what happened.
 constexpr std::size_t header_cap = 256 << 10;
@@ -150,8 +149,7 @@ curl_slist* header_list(const Curl& curl, const Text& block) {
 // they are (CURLOPT_PATH_AS_IS). A proxy of the environment gets this whole URL for plain http.
 std::string request_url(const Text& url) {
     const bool secure = url_secure(url);
-    int port = url_port(url);
-    if (port <= 0 || port > 65535) port = secure ? 443 : 80;  // WinInet's reading of port 0: the default one
+    const int port = url_port(url);
     return text_concat({secure ? "https://" : "http://", url_host(url), ":", to_text(port), url_path(url)}).str();
 }
 
@@ -179,7 +177,7 @@ void configure(const Curl& curl, CURL* easy, const std::string& address, curl_sl
     curl.easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     // TLS 1.2 at the least, whatever the distribution's policy allows.
     curl.easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl.easy_setopt(easy, CURLOPT_USERAGENT, user_agent);
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, http_user_agent);
     curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);  // its Accept replaces curl's own
     // No CURLOPT_PROXY: curl takes https_proxy, http_proxy and no_proxy from the environment. The
     // certificate is checked against the system's CA store, curl's default.

@@ -23,7 +23,6 @@ const char http_library_name[] = "wininet.dll";
 
 namespace {
 
-constexpr const char* user_agent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 constexpr DWORD read_size = 512;
 // How long a call given up on may take to end before it is left to end alone.
 constexpr DWORD grace_ms = 100;
@@ -175,12 +174,11 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     // Each handle is used through this thread's own copy: the caller may clear the shared ones at any time.
     HINTERNET root = nullptr, connection = nullptr, request = nullptr;
     const bool secure = url_secure(url);
-    int port = url_port(url);
-    if (port <= 0 || port > 65535) port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+    const int port = url_port(url);
     // The proxy is the system's (PRECONFIG). Never redirected: a 3xx reply is the answer, not a road
     // to another host. The URL holds the user's text and the reply its translation: neither goes
     // into the user's Internet cache, and no cookie is sent or kept.
-    if (c.keep(c.root, root = api.open(user_agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)) &&
+    if (c.keep(c.root, root = api.open(http_user_agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)) &&
         c.keep(c.connection,
                connection = api.connect(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(port), "", "",
                                              INTERNET_SERVICE_HTTP, 0, 0)) &&

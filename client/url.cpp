@@ -1,7 +1,6 @@
 #include "client/url.h"
 
 #include <charconv>
-#include <limits>
 
 namespace {
 
@@ -35,13 +34,13 @@ Text url_host(const Text& url) {
 int url_port(const Text& url) {
     Text host_and_port = authority(url);
     int colon = text_find(host_and_port, ":");
-    if (colon == -1) return url_secure(url) ? 443 : 80;
-    // The leading digits as an integer: 0 when there are none, held in range when there are too many.
+    const int fallback = url_secure(url) ? 443 : 80;
+    if (colon == -1) return fallback;
+    // The leading digits: none, 0 or past 65535 is the default port, as WinInet reads them.
     const std::string_view digits = host_and_port.view().substr(static_cast<std::size_t>(colon));
     int port = 0;
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), port).ec == std::errc::result_out_of_range)
-        return std::numeric_limits<int>::max();
-    return port;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), port).ec != std::errc{}) return fallback;
+    return port >= 1 && port <= 65535 ? port : fallback;
 }
 
 // The path starts at the first "/" after the authority. Looking for the host name from the start of
@@ -62,9 +61,11 @@ bool usable_service_url(const Text& url) {
     if (colon == -1) return true;
     const std::string_view digits = host_and_port.view().substr(static_cast<std::size_t>(colon));
     if (digits.empty() || digits.size() > 5) return false;
-    for (char c : digits)
+    int port = 0;
+    for (char c : digits) {
         if (c < '0' || c > '9') return false;
-    const int port = url_port(url);
+        port = port * 10 + (c - '0');
+    }
     return port >= 1 && port <= 65535;
 }
 

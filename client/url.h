@@ -6,7 +6,7 @@
 // Whether the scheme is https (any case); every other URL is read as http.
 bool url_secure(const Text& url);
 Text url_host(const Text& url);
-// The port written in the URL, else 443 for https and 80 for http.
+// The port written in the URL, else (none, 0 or past 65535) 443 for https and 80 for http.
 int url_port(const Text& url);
 Text url_path(const Text& url);
 

@@ -15,8 +15,9 @@ TEST(UrlTest, HostPortAndPath) {
         {"http://Host:8080/x", "host", 8080, "/x"},
         {"http://example.com", "example.com", 80, "/"},
         {"HTTP://Example.COM:81", "example.com", 81, "/"},
-        {"http://host:/x", "host", 0, "/x"},                      // no digits: port 0, which the transports take as 80
-        {"http://host:99999999999/x", "host", 2147483647, "/x"},  // held in range, never undefined
+        {"http://host:/x", "host", 80, "/x"},             // no digits: the default port, as WinInet reads it
+        {"http://host:99999999999/x", "host", 80, "/x"},  // past the range: the same, never undefined
+        {"https://host:0/x", "host", 443, "/x"},
         // A colon or slash after the authority belongs to the path.
         {"http://127.0.0.1:5000/a:b?next=/c:d", "127.0.0.1", 5000, "/a:b?next=/c:d"},
         // Host names that also occur inside the scheme.
