@@ -29,7 +29,7 @@ Text url(const std::string& base, const std::string& query) {
 // A real signed request for "hello", as the translate command sends it.
 std::string hello_query() {
     Text sign = md5_hex(ByteBuffer(std::string("52718364950127384") + "hello" + "32768" + "Hq7ZrW2mTfo9YcNp_Lx3"));
-    return "appid=52718364950127384&q=%68%65%6C%6C%6F&from=auto&to=auto&salt=32768&sign=" + sign.str();
+    return "appid=52718364950127384&q=%68%65%6C%6C%6F&from=auto&to=zh&salt=32768&sign=" + sign.str();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "client/target.h"
 #include "client/url.h"
 
 namespace {
@@ -23,13 +24,23 @@ struct AccountValues {
     Text service_url{};  // [service] url, empty when not given
 };
 
-// The [account] section's appid and key, and the [service] section's url. Tolerates what Notepad
-// writes (a UTF-8 BOM, CR LF), spaces around "=", quotes around a value, and whole-line comments
-// starting with ";" or "#". The first of a repeated key counts.
-AccountValues parse_account_ini(std::string_view contents) {
+// What else the file says, beside the account.
+struct FileSettings {
+    bool has_account = false;      // an [account] section, even an empty one
+    bool has_translation = false;  // a [translation] section
+    Text service_url{};        // [service] url, empty when not given
+    Text target{};             // [translation] to, empty when not given
+};
+
+// The [account] section's appid and key, the [service] section's url and the [translation]
+// section's to. Tolerates what Notepad writes (a UTF-8 BOM, CR LF), spaces around "=", quotes around
+// a value, and whole-line comments starting with ";" or "#". The first of a repeated key counts.
+AccountValues parse_account_ini(std::string_view contents, FileSettings* settings = nullptr) {
     if (contents.substr(0, 3) == "\xEF\xBB\xBF") contents.remove_prefix(3);
     AccountValues found;
-    bool app_id_seen = false, key_seen = false, url_seen = false, in_account = false, in_service = false;
+    FileSettings seen;
+    bool app_id_seen = false, key_seen = false, url_seen = false, to_seen = false;
+    enum class Section { other, account, service, translation } section = Section::other;
     while (!contents.empty()) {
         std::size_t end = contents.find('\n');
         std::string_view line = trim(contents.substr(0, end));
@@ -37,23 +48,31 @@ AccountValues parse_account_ini(std::string_view contents) {
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             std::size_t close = line.find(']');
-            const std::string_view section = close == std::string_view::npos ? "" : trim(line.substr(1, close - 1));
-            in_account = same_word(section, "account");
-            in_service = same_word(section, "service");
+            const std::string_view name = close == std::string_view::npos ? "" : trim(line.substr(1, close - 1));
+            section = same_word(name, "account")       ? Section::account
+                      : same_word(name, "service")     ? Section::service
+                      : same_word(name, "translation") ? Section::translation
+                                                       : Section::other;
+            seen.has_account |= section == Section::account;
+            seen.has_translation |= section == Section::translation;
             continue;
         }
         std::size_t equals = line.find('=');
-        if (!(in_account || in_service) || equals == std::string_view::npos) continue;
+        if (section == Section::other || equals == std::string_view::npos) continue;
         std::string_view name = trim(line.substr(0, equals)), value = trim(line.substr(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        if (in_service) {
+        if (section == Section::service) {
             if (same_word(name, "url") && !url_seen) found.service_url = Text(value), url_seen = true;
+        } else if (section == Section::translation) {
+            if (same_word(name, "to") && !to_seen) seen.target = Text(value), to_seen = true;
         } else if (same_word(name, "appid") && !app_id_seen) {
             found.app_id = Text(value), app_id_seen = true;
         } else if (same_word(name, "key") && !key_seen) {
             found.secret_key = Text(value), key_seen = true;
         }
     }
+    seen.service_url = found.service_url;
+    if (settings) *settings = std::move(seen);
     return found;
 }
 
@@ -83,22 +102,43 @@ struct ValueNames {
     Text key_rule = " 应为 1 到 64 个字母、数字或下划线";
 };
 
-// The values' faults, named as the user knows them; the key's value is never repeated.
+// The values' faults, named as the user knows them; the key's value is never repeated. A faulty
+// account keeps its values, so that the account dialog can show them for mending; it is never sent.
 Account checked(AccountValues values, const ValueNames& names) {
-    if (values.app_id.empty()) return invalid({names.missing_app_id});
-    if (values.secret_key.empty()) return invalid({names.missing_key});
-    if (!all_digits(values.app_id)) return invalid({names.app_id, " 应为数字"});
-    if (!key_like(values.secret_key)) return invalid({names.key, names.key_rule});
-    return {std::move(values.app_id), std::move(values.secret_key), {}, {}};
+    Account account;
+    if (values.app_id.empty())
+        account = invalid({names.missing_app_id});
+    else if (values.secret_key.empty())
+        account = invalid({names.missing_key});
+    else if (!all_digits(values.app_id))
+        account = invalid({names.app_id, " 应为数字"});
+    else if (!key_like(values.secret_key))
+        account = invalid({names.key, names.key_rule});
+    account.app_id = std::move(values.app_id);
+    account.secret_key = std::move(values.secret_key);
+    return account;
 }
 
-// The [service] url of the file, when there is one.
-void take_service_url(Account& account, const Text& url, const Text& file) {
-    if (url.empty()) return;
-    if (usable_service_url(url))
-        account.service_url = url;
-    else
-        account.service_fault = text_concat({file, " 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
+// What the file says beside the account: where the service is, and the language to translate into.
+void take_settings(Account& account, const FileSettings& settings, const Text& file) {
+    if (!settings.service_url.empty()) {
+        if (usable_service_url(settings.service_url))
+            account.service_url = settings.service_url;
+        else
+            account.service_fault = text_concat({file, " 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
+    }
+    if (!settings.target.empty()) {
+        if (known_target(settings.target.view()))
+            account.target = settings.target;
+        else
+            account.target_fault = text_concat({file, " 中 [translation] 的 to 不是可选的译文语言：", settings.target});
+    }
+}
+
+FileSettings file_settings(std::string_view contents) {
+    FileSettings settings;
+    parse_account_ini(contents, &settings);
+    return settings;
 }
 
 bool environment_set() {
@@ -135,14 +175,19 @@ Account read_account() {
         // The file still says where the service is.
         const std::vector<AccountFile> files = account_files();
         if (const FoundFile found = first_existing(files); found.read == FileRead::read)
-            take_service_url(account, parse_account_ini(found.contents).service_url, found.file->shown);
+            take_settings(account, file_settings(found.contents), found.file->shown);
         return account;
     }
     const std::vector<AccountFile> files = account_files();
     const FoundFile found = first_existing(files);
-    if (!found.file) {
+    // A file with the language chosen and no [account] section leaves the account to the built-in
+    // one, as if there were no file: no account was written yet.
+    const FileSettings settings = found.read == FileRead::read ? file_settings(found.contents) : FileSettings{};
+    const bool no_account_section = settings.has_translation && !settings.has_account;
+    if (!found.file || no_account_section) {
         Account account = builtin_account();
         if (account.app_id.empty() || account.secret_key.empty()) account.origin.kind = AccountOrigin::Kind::none;
+        if (no_account_section) take_settings(account, settings, found.file->shown);
         return account;
     }
     const Text& file = found.file->shown;
@@ -155,13 +200,13 @@ Account read_account() {
 }
 
 Account account_from_ini(std::string_view contents, const Text& file) {
-    AccountValues values = parse_account_ini(contents);
-    const Text url = values.service_url;
+    FileSettings settings;
+    AccountValues values = parse_account_ini(contents, &settings);
     Account account = checked(std::move(values),
                               {text_concat({file, " 中缺少 appid"}), text_concat({file, " 中缺少 key"}),
                                text_concat({file, " 中的 appid"}), text_concat({file, " 中的 key"})});
     account.origin = {AccountOrigin::Kind::file, file};
-    take_service_url(account, url, file);
+    take_settings(account, settings, file);
     return account;
 }
 
@@ -170,17 +215,23 @@ Text account_values_fault(const Text& app_id, const Text& key) {
         .fault;
 }
 
-std::string ini_with_account(std::string_view contents, std::string_view app_id, std::string_view key) {
+std::string ini_with_values(std::string_view contents, std::string_view section,
+                            std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
     const bool bom = contents.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom) contents.remove_prefix(3);
     // Notepad's line ends stay Notepad's.
     const std::string_view eol = contents.find("\r\n") != std::string_view::npos || contents.empty() ? "\r\n" : "\n";
     std::string out = bom ? "\xEF\xBB\xBF" : "";
-    bool in_account = false, seen_account = false, app_id_written = false, key_written = false;
+    std::vector<bool> written(values.size(), false);
+    bool in_section = false, seen_section = false;
+    auto line_of = [&](std::string_view name, std::string_view value) {
+        out.append(name).append(" = ").append(value).append(eol);
+    };
     auto finish_section = [&] {
-        if (!app_id_written) out += std::string("appid = ") + std::string(app_id) + std::string(eol);
-        if (!key_written) out += std::string("key = ") + std::string(key) + std::string(eol);
-        app_id_written = key_written = true;
+        std::size_t k = 0;
+        for (const auto& [name, value] : values)
+            if (!written[k++]) line_of(name, value);
+        written.assign(values.size(), true);
     };
     while (!contents.empty()) {
         const std::size_t end = contents.find('\n');
@@ -188,37 +239,85 @@ std::string ini_with_account(std::string_view contents, std::string_view app_id,
         contents.remove_prefix(raw.size());
         const std::string_view line = trim(raw.substr(0, raw.find('\n')));
         if (!line.empty() && line.front() == '[') {
-            if (in_account) finish_section();
+            if (in_section) finish_section();
             const std::size_t close = line.find(']');
-            in_account = close != std::string_view::npos && same_word(trim(line.substr(1, close - 1)), "account");
-            seen_account |= in_account;
-        } else if (in_account && !line.empty() && line.front() != ';' && line.front() != '#') {
+            in_section = close != std::string_view::npos && same_word(trim(line.substr(1, close - 1)), section);
+            seen_section |= in_section;
+        } else if (in_section && !line.empty() && line.front() != ';' && line.front() != '#' &&
+                   line.find('=') != std::string_view::npos) {
             const std::string_view name = trim(line.substr(0, line.find('=')));
-            if (line.find('=') != std::string_view::npos && (same_word(name, "appid") || same_word(name, "key"))) {
-                bool& written = same_word(name, "appid") ? app_id_written : key_written;
+            std::size_t k = 0;
+            for (const auto& [key, value] : values) {
+                if (same_word(name, key)) break;
+                ++k;
+            }
+            if (k < values.size()) {
                 // The first counts when read: it takes the new value, and any repeat goes.
-                if (!written) out += std::string(name) + " = " + std::string(same_word(name, "appid") ? app_id : key) +
-                                     std::string(eol);
-                written = true;
+                if (!written[k]) line_of(name, std::data(values)[k].second);
+                written[k] = true;
                 continue;
             }
         }
         out += raw;
         if (raw.back() != '\n') out += eol;  // a last line without its end
     }
-    if (in_account) finish_section();
-    if (!seen_account) out += std::string("[account]") + std::string(eol), finish_section();
+    if (in_section) finish_section();
+    if (!seen_section) out.append("[").append(section).append("]").append(eol), finish_section();
     return out;
 }
 
-Text save_account(const Text& app_id, const Text& key) {
-    if (Text fault = account_values_fault(app_id, key); !fault.empty()) return fault;
+std::string ini_with_account(std::string_view contents, std::string_view app_id, std::string_view key) {
+    return ini_with_values(contents, "account", {{"appid", app_id}, {"key", key}});
+}
+
+namespace {
+
+// Writes the file the program reads first with `edit` applied to what it holds now: the existing
+// account file, else the per-user one. Empty when saved, else what went wrong, naming the file.
+template <typename Edit>
+Text edit_account_file(Edit edit) {
     const std::vector<AccountFile> files = account_files();
-    if (files.empty()) return "找不到保存账户的位置（没有用户文件夹）";
+    if (files.empty()) return "找不到保存设置的位置（没有用户文件夹）";
     const FoundFile found = first_existing(files);
     const AccountFile& file = found.file ? *found.file : files.back();
     if (found.read == FileRead::unreadable) return text_concat({"无法读取 ", file.shown});
-    if (!write_small_file(file.path, ini_with_account(found.contents, app_id.view(), key.view())))
-        return text_concat({"无法写入 ", file.shown});
+    if (!write_small_file(file.path, edit(found.contents))) return text_concat({"无法写入 ", file.shown});
     return {};
+}
+
+}  // namespace
+
+namespace {
+
+// A typed value without the blanks around it: spaces, tabs, line breaks and the ideographic space
+// that pasting from a web page brings along. Stepped by characters: a trail byte may look like one.
+Text trim_typed(std::string_view s) {
+    constexpr std::string_view ideographic_space = "\xA1\xA1";
+    std::size_t first = std::string_view::npos, end = 0;
+    for (std::size_t at = 0; at < s.size();) {
+        const auto b = static_cast<unsigned char>(s[at]);
+        const std::size_t n = b < 0x81 || at + 1 >= s.size()                             ? 1
+                              : s[at + 1] >= '0' && s[at + 1] <= '9' && at + 3 < s.size() ? 4
+                                                                                            : 2;
+        const std::string_view c = s.substr(at, n);
+        if (!(c == " " || c == "\t" || c == "\r" || c == "\n" || c == ideographic_space)) {
+            if (first == std::string_view::npos) first = at;
+            end = at + n;
+        }
+        at += n;
+    }
+    return first == std::string_view::npos ? Text() : Text(s.substr(first, end - first));
+}
+
+}  // namespace
+
+Text save_account(const Text& typed_app_id, const Text& typed_key) {
+    const Text app_id = trim_typed(typed_app_id.view()), key = trim_typed(typed_key.view());
+    if (Text fault = account_values_fault(app_id, key); !fault.empty()) return fault;
+    return edit_account_file([&](std::string_view contents) { return ini_with_account(contents, app_id.view(), key.view()); });
+}
+
+Text save_target(std::string_view code) {
+    if (!known_target(code)) return "不是可选的译文语言";
+    return edit_account_file([&](std::string_view contents) { return ini_with_values(contents, "translation", {{"to", code}}); });
 }

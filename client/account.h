@@ -5,7 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+#include <initializer_list>
 
 #include "text/text.h"
 
@@ -26,6 +28,8 @@ struct Account {
     AccountOrigin origin;
     Text service_url = Text(default_service_url);  // the signed query goes after it
     Text service_fault{};  // why the account file's [service] url cannot be used; empty when it can
+    Text target = "auto";  // [translation] to: the language chosen for translations
+    Text target_fault{};   // why the account file's [translation] to cannot be used; empty when it can
 };
 
 // The compile-time account (the CMake cache variables; empty in release builds), in a file of its
@@ -45,8 +49,17 @@ Text account_values_fault(const Text& app_id, const Text& key);
 // went wrong, naming the file.
 Text save_account(const Text& app_id, const Text& key);
 
+// Writes the language chosen for translations (a code of target_languages()) into the same file as
+// save_account, its other lines kept. Empty when saved, else what went wrong, naming the file.
+Text save_target(std::string_view code);
+
 // An account file's contents with [account] appid and key set to these, every other line kept.
 std::string ini_with_account(std::string_view contents, std::string_view app_id, std::string_view key);
+
+// An ini file's contents with these names of `section` set to these values (the section added at the
+// end when missing), every other line kept.
+std::string ini_with_values(std::string_view contents, std::string_view section,
+                            std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 
 // The platform part (account_posix.cpp, account_win32.cpp).
 struct AccountFile {

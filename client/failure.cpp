@@ -36,7 +36,7 @@ Words service_words(const Failure& f, std::string_view command) {
                 "免费额度下个月会恢复；在百度翻译开放平台的管理控制台充值后，可立即继续翻译"};
     case 54005: return {"较长的文字发送过于频繁，程序已等候并重试三次", "请稍等几秒再试"};
     case 58000: return {"翻译服务不接受本机的 IP 地址", "请在管理控制台的“开发者信息”中清空“服务器地址”一栏后再试"};
-    case 58001: return {"翻译服务不支持这个语言方向", "请换一段文字再试"};
+    case 58001: return {"翻译服务不能把这段文字译成所选的语言", "请在输入框右键菜单的“译文语言”中另选一种语言后再试"};
     case 58002: return {"您的 APP ID 尚未开通通用文本翻译，或该服务已停用", "请在管理控制台中开通“通用文本翻译”后再试"};
     case 90107: return {"您的身份认证未通过或尚未生效", "请在管理控制台中查看认证状态；高级版需要先完成实名认证"};
     default: return {"翻译服务返回了错误", "请稍后再试"};
@@ -81,6 +81,8 @@ Words words(const Failure& f, std::string_view command) {
     case FailureKind::proxy: return {"无法连接代理服务器，或代理服务器拒绝了连接", "请检查系统的代理设置后再试"};
     case FailureKind::service_url:
         return {text_concat({"翻译服务的网址设置有误：", f.detail}), "请改正这一行，或删去它以使用默认的 HTTPS 网址"};
+    case FailureKind::target_language:
+        return {text_concat({"译文语言设置有误：", f.detail}), "请在输入框右键菜单的“译文语言”中重新选择"};
     }
     return {};
 }
@@ -115,6 +117,10 @@ Text failure_what(const Failure& f) { return text_concat({words(f, {}).happened,
 
 Text failure_text(const Failure& f, std::string_view account_command) {
     const Words w = words(f, account_command);
+    if (f.pieces > 1 && f.piece > 1)  // what came back before is shown, the rest left to translate
+        return text_concat({"长文共 ", to_text(f.pieces), " 段，前 ", to_text(f.piece - 1), " 段已译出；第 ", to_text(f.piece),
+                            " 段未能译出：", w.happened, "。", w.to_do, w.to_do.empty() ? "" : "。",
+                            "输入框中留下了未译的部分，再按“翻译”即可接着翻译。"});
     const Text piece = f.pieces > 1
                            ? text_concat({"长文共 ", to_text(f.pieces), " 段，第 ", to_text(f.piece), " 段未能译出："})
                            : Text();

@@ -26,6 +26,7 @@ enum class FailureKind {
     tls_unsupported,  // the system could not negotiate TLS with the service (an old Windows)
     proxy,            // the system's proxy could not be reached or refused the connection
     service_url,      // the account file's [service] url is not one to use: detail says why
+    target_language,  // the account file's [translation] to is not one to use: detail says why
 };
 
 struct Failure {

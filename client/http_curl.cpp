@@ -14,7 +14,7 @@
 #include "client/http.h"
 #include "client/lazy_library_posix.h"
 #include "client/url.h"
-#include "text/events.h"
+#include "text/clock.h"
 
 const char http_library_name[] = "libcurl.so.4";
 

@@ -5,18 +5,16 @@
 namespace {
 
 struct Character {
-    std::size_t bytes;  // in code page 936
+    std::size_t bytes;  // in GB18030
     std::size_t utf8;   // at most, in UTF-8
 };
 
-// A lead byte takes the next byte whatever it is (a trail byte may look like ASCII). A double-byte
-// character is at most 3 bytes of UTF-8 (the few that take 2 only make a piece a little shorter);
-// 0x80 and 0xFF stand alone (the euro sign, or something the conversion replaces).
+// A double-byte character is at most 3 bytes of UTF-8 (the few that take 2 only make a piece a
+// little shorter), a four-byte one at most 4; 0x80 and 0xFF stand alone (the euro sign, or
+// something the conversion replaces).
 Character character_at(std::string_view s, std::size_t at) {
-    const auto byte = static_cast<unsigned char>(s[at]);
-    if (byte < 0x80) return {1, 1};
-    if (byte == 0x80 || byte == 0xFF || at + 1 == s.size()) return {1, 3};
-    return {2, 3};
+    const std::size_t bytes = character_size(s, at);
+    return {bytes, static_cast<unsigned char>(s[at]) < 0x80 ? 1u : bytes == 4 ? 4u : 3u};
 }
 
 bool ends_sentence(std::string_view s, std::size_t start, std::size_t bytes) {
@@ -72,8 +70,9 @@ std::size_t character_count(std::string_view s) {
 
 std::vector<Piece> cut_into_pieces(const Text& source) {
     const std::string_view s = source.view();
-    // UTF-8 never takes fewer bytes than code page 936, so only a short text can fit whole.
-    if (s.size() <= piece_limit_utf8 && character_count(s) <= piece_limit_characters &&
+    // UTF-8 takes at least as many bytes as a one- or two-byte character, and three of a four-byte
+    // one's four, so only a short text can fit whole.
+    if (s.size() * 3 <= piece_limit_utf8 * 4 && character_count(s) <= piece_limit_characters &&
         ansi_to_utf8(source).size() <= piece_limit_utf8)
         return {{s, false}};
     std::vector<Piece> pieces;

@@ -9,7 +9,7 @@
 #include "text/text.h"
 
 // The most characters the service translates in one request on its free tier (a double-byte
-// character, an ASCII byte, a CR and an LF count one each).
+// or four-byte character, an ASCII byte, a CR and an LF count one each).
 inline constexpr std::size_t piece_limit_characters = 1000;
 // The most bytes of UTF-8 in one request: each goes out as %XX, so the request line, and the
 // Referer line that repeats it, stay under the 8 KB that many web servers allow a line.

@@ -9,6 +9,10 @@ struct Translation {
     bool ok = false;
     Text text{};        // the translation, when ok
     Failure failure{};  // why it failed, when not ok
+    // When a later piece of a long text failed: the translation of the pieces before it, and how
+    // many bytes of the source they took (the rest, from there on, is still to translate).
+    Text partial{};
+    std::size_t partial_source_size = 0;
 
     Text reason() const { return ok ? Text() : failure_text(failure); }
     bool cancelled() const { return !ok && failure.kind == FailureKind::cancelled; }

@@ -1,6 +1,7 @@
 #include "client/signing.h"
 
 #include "client/md5.h"
+#include "client/target.h"
 #include "text/charset.h"
 
 namespace {
@@ -37,7 +38,7 @@ Text percent_encode(const Text& text) {
     return Text(std::move(out));
 }
 
-SignedUrl sign_request(const Account& account, const Text& q, const Text& salt) {
+SignedUrl sign_request(const Account& account, const Text& q, const Text& salt, std::string_view to) {
     // Identifier, salt and key are ASCII: their UTF-8 is themselves, so q is converted once.
     ByteBuffer utf8_q = ansi_to_utf8(q);
     Text sign = md5_hex(bytes_concat({account.app_id, utf8_q, salt, account.secret_key}));
@@ -46,12 +47,12 @@ SignedUrl sign_request(const Account& account, const Text& q, const Text& salt) 
         text_concat({account.service_url, "?appid=", account.app_id, "&q="}).str();
     url.reserve(url.size() + 3 * utf8_q.size() + 64);
     append_percent_encoded(url, utf8_q);
-    url += text_concat({"&from=auto&to=auto&salt=", salt, "&sign=", sign}).view();
+    url += text_concat({"&from=auto&to=", to, "&salt=", salt, "&sign=", sign}).view();
     return {Text(std::move(url)), !sign.empty()};
 }
 
 Text build_signed_url(const Account& account, const Text& q, const Text& salt) {
-    return sign_request(account, q, salt).url;
+    return sign_request(account, q, salt, target_for(q, account.target.view())).url;
 }
 
 Text fresh_salt() {

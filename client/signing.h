@@ -1,6 +1,8 @@
 // The signed request URL of one translation.
 #pragma once
 
+#include <string_view>
+
 #include "client/account.h"
 #include "text/text.h"
 
@@ -23,4 +25,5 @@ struct SignedUrl {
     Text url;
     bool signed_ok = false;
 };
-SignedUrl sign_request(const Account& account, const Text& q, const Text& salt);
+// `to` is the target language's code, never "auto".
+SignedUrl sign_request(const Account& account, const Text& q, const Text& salt, std::string_view to);

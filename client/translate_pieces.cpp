@@ -78,6 +78,12 @@ Translation translate_in_pieces(const Text& source, const SendPiece& send_piece,
         if (!t.ok) {
             t.failure.piece = at;
             t.failure.pieces = of;
+            // What came back is kept: it was translated, and counted against the account.
+            if (at > 1 && !t.cancelled()) {
+                const std::vector<Piece> done(pieces.begin(), pieces.begin() + (at - 1));
+                t.partial = rejoin_pieces(done, translations);
+                t.partial_source_size = static_cast<std::size_t>(piece.data() - source.view().data());
+            }
             return t;
         }
         translations.push_back(std::move(t.text));

@@ -189,7 +189,7 @@ TEST_F(AccountTest, TheAccountCarriesWhereItCameFrom) {
     // And a request signed with an account the service does not know is answered so, the next step
     // naming where that account came from.
     const std::string refused = appid_accepted_for("unknown account");
-    EXPECT_EQ(refused.rfind("failed: 翻译服务不认识这个 APP ID（错误码 52003）。", 0), 0u) << refused;
+    EXPECT_EQ(refused.rfind("failed: APP ID 无效，或这个 APP ID 尚未开通通用文本翻译（错误码 52003）。", 0), 0u) << refused;
     EXPECT_NE(refused.find("QUORVANE_APP_ID"), std::string::npos) << refused;
 }
 
@@ -247,6 +247,53 @@ TEST_F(AccountTest, ABadServiceUrlFailsTheTranslationBeforeAnythingIsSent) {
     const Translation t = translate_text("hello");
     EXPECT_EQ(t.failure.kind, FailureKind::service_url);
     EXPECT_EQ(t.failure.detail.view().find(per_user().shown.view()), 0u) << t.failure.detail.view();
+}
+
+TEST(AccountIniTest, TheTranslationSectionGivesTheLanguageAndAnUnknownOneIsAFault) {
+    struct Case {
+        std::string ini;
+        std::string_view target;
+        bool fault;
+    } cases[] = {
+        {good_ini, "auto", false},
+        {std::string(good_ini) + "[translation]\nto = jp\n", "jp", false},
+        {"[Translation]\r\nTO=\"kor\"\r\n" + std::string(good_ini), "kor", false},
+        {std::string(good_ini) + "to = jp\n", "auto", false},  // not [translation]
+        {std::string(good_ini) + "[translation]\nto = auto\n", "auto", false},
+        {std::string(good_ini) + "[translation]\nto = ja\n", "auto", true},
+    };
+    for (const auto& c : cases) {
+        const Account account = account_from_ini(c.ini, "C:\\q\\quorvane.ini");
+        EXPECT_EQ(account.fault, Text()) << c.ini;
+        EXPECT_EQ(account.target, Text(c.target)) << c.ini;
+        EXPECT_EQ(account.target_fault.empty(), !c.fault) << c.ini;
+        if (c.fault) {
+            EXPECT_TRUE(account.target_fault.view().starts_with("C:\\q\\quorvane.ini 中 [translation] 的 to"));
+        }
+    }
+    EXPECT_EQ(ini_with_values("[account]\nappid=1\n[translation]\nto = en\n", "translation", {{"to", "jp"}}),
+              "[account]\nappid=1\n[translation]\nto = jp\n");
+    EXPECT_EQ(ini_with_values("", "translation", {{"to", "jp"}}), "[translation]\r\nto = jp\r\n");
+}
+
+// The language chosen before any account was set: the file holds only [translation], which is no
+// account fault; the account is looked for as if the file were not there, and saving adds it.
+TEST_F(AccountTest, AFileWithOnlyTheLanguageIsNoAccountFault) {
+    set_environment("QUORVANE_APP_ID", "");
+    set_environment("QUORVANE_SECRET_KEY", "");
+    fs::remove_all(fs::path(per_user().path).parent_path());
+    EXPECT_EQ(save_target("jp"), Text());
+    EXPECT_EQ(read_file(per_user().path), "[translation]\r\nto = jp\r\n");
+    Account account = read_account();
+    EXPECT_EQ(account.fault, Text());
+    EXPECT_EQ(account.origin.kind, builtin_account().app_id.empty() ? AccountOrigin::Kind::none : AccountOrigin::Kind::builtin);
+    EXPECT_EQ(account.target, Text("jp"));
+    EXPECT_EQ(save_account(" 20240001\t", "Second_Key_2 "), Text());  // what a paste brings along goes
+    EXPECT_EQ(read_file(per_user().path), "[translation]\r\nto = jp\r\n[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n");
+    account = read_account();
+    EXPECT_EQ(account.origin.kind, AccountOrigin::Kind::file);
+    EXPECT_EQ(account.target, Text("jp"));
+    EXPECT_EQ(save_target("xx"), Text("不是可选的译文语言"));
 }
 
 TEST(AccountIniTest, TheAccountSectionGetsTheValues) {

@@ -7,7 +7,7 @@
 #include "client/md5.h"
 #include "client/url.h"
 #include "tests/standin.h"
-#include "text/events.h"
+#include "text/clock.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_F(HttpTest, SilentServiceIsGivenUpWithWhatWasRead) {
 TEST_F(HttpTest, StandInAnswersLikeTheService) {
     auto signed_query = [](const std::string& appid, const std::string& q_utf8, const std::string& q_encoded) {
         Text sign = md5_hex(ByteBuffer(appid + q_utf8 + "32768" + "Hq7ZrW2mTfo9YcNp_Lx3"));
-        return "appid=" + appid + "&q=" + q_encoded + "&from=auto&to=auto&salt=32768&sign=" + sign.str();
+        return "appid=" + appid + "&q=" + q_encoded + "&from=auto&to=zh&salt=32768&sign=" + sign.str();
     };
     struct Case {
         std::string query, body;
@@ -127,7 +127,7 @@ TEST_F(HttpTest, StandInAnswersLikeTheService) {
         {signed_query("52718364950127384", "hello", "%68%65%6C%6C%6F"),
          R"({"from":"en","to":"zh","trans_result":[{"src":"hello","dst":"\u4f60\u597d"}]})"},
         {signed_query("52718364950127384", "\xE4\xBD\xA0\xE5\xA5\xBD\r\nand/or", "%E4%BD%A0%E5%A5%BD%0D%0Aand%2For"),
-         R"({"from":"zh","to":"en","trans_result":[{"src":"\u4f60\u597d","dst":"Hello"},)"
+         R"({"from":"zh","to":"zh","trans_result":[{"src":"\u4f60\u597d","dst":"Hello"},)"
          R"({"src":"and\/or","dst":"\u548c\/\u6216"}]})"},
         {signed_query("52718364950127384", "hello", "%68%65%6C%6C%6F") + "0",
          R"({"error_code":"54001","error_msg":"Invalid Sign"})"},

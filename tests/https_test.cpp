@@ -147,7 +147,7 @@ TEST_F(HttpsTest, HostileRepliesOverTlsEndAsOverPlainHttp) {
     constexpr HttpLimits limits{.deadline_ms = 3000, .body_cap = 1u << 20};
     auto url = [](const std::string& modes) {
         return Text(std::string("https://fanyi-api.baidu.com") + path +
-                    "?appid=20240001&q=fault:" + modes + "&from=auto&to=auto&salt=32768&sign=");
+                    "?appid=20240001&q=fault:" + modes + "&from=auto&to=zh&salt=32768&sign=");
     };
     // The endless reply gets a long deadline, so that only the cap can end it, however busy the machine.
     constexpr HttpLimits capped{.deadline_ms = 30000, .body_cap = 1u << 20};

@@ -4,12 +4,19 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "text/events.h"
 #include "ui/notice_qt.h"
 
 namespace {
 
-int pumps = 0;
+// Whether the events were run: a queued call waits for the next pump.
+struct PumpWitness {
+    PumpWitness() {
+        QMetaObject::invokeMethod(
+            qApp, [this] { pumped = true; }, Qt::QueuedConnection);
+    }
+    ~PumpWitness() { QCoreApplication::removePostedEvents(qApp); }
+    bool pumped = false;
+};
 
 class FindProcessWindowTest : public testing::Test {
 protected:
@@ -23,34 +30,32 @@ protected:
     // Gone before the process's static objects, which Qt's own teardown still needs.
     static void TearDownTestSuite() { delete app; }
     static inline QApplication* app = nullptr;
-    void SetUp() override {
-        pumps = 0;
-        observe_process_events([] { ++pumps; });
-    }
-    void TearDown() override { observe_process_events(nullptr); }
 };
 
 TEST_F(FindProcessWindowTest, PassesOverHiddenWindowsToTheFirstVisibleOne) {
     QWidget hidden;
     QWidget shown;
     shown.show();
+    PumpWitness witness;
     EXPECT_EQ(find_process_window(1000), &shown);
-    EXPECT_EQ(pumps, 0);  // a match is returned before any event runs
+    EXPECT_FALSE(witness.pumped);  // a match is returned before any event runs
 }
 
 TEST_F(FindProcessWindowTest, GivesUpWithoutAVisibleWindowHavingRunTheEvents) {
     QWidget hidden;
+    PumpWitness witness;
     EXPECT_EQ(find_process_window(100), nullptr);
-    EXPECT_GT(pumps, 0);
+    EXPECT_TRUE(witness.pumped);
 }
 
 TEST_F(FindProcessWindowTest, NoTimeMeansNoSearch) {
     QWidget shown;
     shown.show();
+    PumpWitness witness;
     for (int limit : {0, -1}) {
         EXPECT_EQ(find_process_window(limit), nullptr) << limit;
     }
-    EXPECT_EQ(pumps, 0);
+    EXPECT_FALSE(witness.pumped);
 }
 
 // A window shown by an event that the search runs is found on the next pass.

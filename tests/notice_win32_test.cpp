@@ -6,21 +6,22 @@
 #include <string>
 #include <thread>
 
-#include "text/events.h"
 #include "ui/notice.h"
 #include "ui/notice_win32.h"
 
 namespace {
 
-int pumped = 0;
+constexpr UINT kWitnessMessage = WM_APP + 7;
 
-// Counts the event pumps while it lives.
-struct PumpCounter {
-    PumpCounter() {
-        pumped = 0;
-        observe_process_events([] { ++pumped; });
+// Whether the thread's messages were run: a message posted to the thread waits for the next pump.
+struct PumpWitness {
+    PumpWitness() { PostThreadMessageW(GetCurrentThreadId(), kWitnessMessage, 0, 0); }
+    ~PumpWitness() { pumped(); }
+    // True once the message has left the queue; takes it off if it has not.
+    bool pumped() {
+        MSG msg;
+        return !PeekMessageW(&msg, nullptr, kWitnessMessage, kWitnessMessage, PM_REMOVE);
     }
-    ~PumpCounter() { observe_process_events(nullptr); }
 };
 
 struct TopWindow {
@@ -33,10 +34,10 @@ struct TopWindow {
 
 TEST(FindProcessWindow, NoTimeAtAllGivesNoWindowWithoutLooking) {
     TopWindow visible(true);
-    PumpCounter counter;
+    PumpWitness witness;
     EXPECT_EQ(find_process_window(GetCurrentProcessId(), 0), nullptr);
     EXPECT_EQ(find_process_window(GetCurrentProcessId(), -5), nullptr);
-    EXPECT_EQ(pumped, 0);
+    EXPECT_FALSE(witness.pumped());
 }
 
 TEST(FindProcessWindow, PassesOverHiddenWindows) {
@@ -47,11 +48,11 @@ TEST(FindProcessWindow, PassesOverHiddenWindows) {
 
 TEST(FindProcessWindow, WithoutAVisibleWindowGivesUpAtTheLimitPumpingEventsMeanwhile) {
     TopWindow hidden(false);
-    PumpCounter counter;
+    PumpWitness witness;
     const DWORD start = GetTickCount();
     EXPECT_EQ(find_process_window(GetCurrentProcessId(), 300), nullptr);
     EXPECT_GE(GetTickCount() - start, 300u);
-    EXPECT_GT(pumped, 1);  // round and round the window list, events run after every miss
+    EXPECT_TRUE(witness.pumped());  // events run between the misses
 }
 
 const char kMessage[] = "请输入翻译内容！！！";

@@ -19,13 +19,20 @@ std::string times(std::string_view s, int n) {
     return out;
 }
 
-// Where each character starts, read from the left as code page 936 reads it.
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where each character starts, read from the left as GB18030 reads it.
 std::vector<bool> character_starts(std::string_view s) {
     std::vector<bool> starts(s.size() + 1, false);
     for (std::size_t at = 0; at < s.size();) {
         starts[at] = true;
         const auto byte = static_cast<unsigned char>(s[at]);
-        at += byte >= 0x81 && byte <= 0xFE && at + 1 < s.size() ? 2 : 1;
+        const bool lead = byte >= 0x81 && byte <= 0xFE;
+        if (lead && at + 3 < s.size() && is_digit(s[at + 1]) && is_digit(s[at + 3]) &&
+            static_cast<unsigned char>(s[at + 2]) >= 0x81 && static_cast<unsigned char>(s[at + 2]) <= 0xFE)
+            at += 4;
+        else
+            at += lead && at + 1 < s.size() ? 2 : 1;
     }
     starts[s.size()] = true;
     return starts;
@@ -73,6 +80,14 @@ TEST(PiecesTest, CutsWithinTheLimitWhereTheTextAllowsAndLosesNothing) {
          "a" + times("\x81\x40\x81\x5C\x81\x41", 334),
          {1667, 338},
          {}},
+        // Four-byte characters count one each and as 4 bytes of UTF-8 at most, and are never parted:
+        // ß (2 bytes of UTF-8), 한 (3) and 😀 (4), their second and fourth bytes ASCII digits.
+        {"3000 four-byte characters", times("\x81\x30\x89\x38", 3000), {2500, 2500, 2500, 2500, 2000}, {}},
+        {"1000 Korean syllables", times("\x83\x36\x84\x33", 1000), {2500, 1500}, {}},
+        {"1000 characters of ASCII and Korean", times("a\x83\x36\x84\x33", 501), {2500, 5}, {}},
+        {"an emoji past the character limit", times(a, 1000) + "\x94\x39\xFC\x36", {1000, 4}, {}},
+        {"999 ASCII bytes and an emoji: 1000 characters", times(a, 999) + "\x94\x39\xFC\x36", {1003}, {}},
+        {"an odd start before four-byte characters", "a" + times("\x94\x39\xFC\x36", 700), {2497, 304}, {}},
     };
     for (const auto& c : cases) {
         const Text text(c.text);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "client/md5.h"
 #include "client/signing.h"
+#include "client/target.h"
 #include "text/charset.h"
 
 namespace {
@@ -47,10 +50,13 @@ TEST(SigningTest, PercentEncodeWritesEveryByte) {
     for (const auto& c : cases) EXPECT_EQ(percent_encode(c.in), c.want);
 }
 
+// The signature, which ends the URL.
+Text last_32(const Text& url) { return url.view().substr(url.size() - 32); }
+
 TEST(SigningTest, UrlPiecesForAFixedSalt) {
     Text sign = md5_of(std::string("52718364950127384") + "abc" + "32768" + "Hq7ZrW2mTfo9YcNp_Lx3");
     Text want = text_concat({"https://fanyi-api.baidu.com/api/trans/vip/translate?appid=", "52718364950127384",
-                             "&q=", "%61%62%63", "&from=auto&to=auto&salt=", "32768", "&sign=", sign});
+                             "&q=", "%61%62%63", "&from=auto&to=zh&salt=", "32768", "&sign=", sign});
     EXPECT_EQ(build_signed_url(builtin_account(), "abc", "32768"), want);
     EXPECT_EQ(text_length(sign), 32);
 
@@ -59,7 +65,7 @@ TEST(SigningTest, UrlPiecesForAFixedSalt) {
         {"20240001", "Second_Key_2", {}, {}, "http://api.fanyi.baidu.com/api/trans/vip/translate"}, "abc", "32768");
     EXPECT_EQ(text_mid(other, 1, text_find(other, "&q=") - 1),
               "http://api.fanyi.baidu.com/api/trans/vip/translate?appid=20240001");
-    EXPECT_EQ(text_right(other, 32), md5_of("20240001abc32768Second_Key_2"));
+    EXPECT_EQ(last_32(other), md5_of("20240001abc32768Second_Key_2"));
 }
 
 TEST(SigningTest, QuerySendsUtf8AndSignsTheRawText) {
@@ -68,18 +74,18 @@ TEST(SigningTest, QuerySendsUtf8AndSignsTheRawText) {
     EXPECT_NE(text_find(url, "&q=%E4%BD%A0%E5%A5%BD&from="), -1);
     Text sign =
         md5_of(std::string("52718364950127384") + "\xE4\xBD\xA0\xE5\xA5\xBD" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3");
-    EXPECT_EQ(text_right(url, 32), sign);
+    EXPECT_EQ(last_32(url), sign);
 
     Text two_lines = build_signed_url(builtin_account(), "a\r\nb", "40000");
     EXPECT_NE(text_find(two_lines, "&q=%61%0D%0A%62&"), -1);
-    EXPECT_EQ(text_right(two_lines, 32),
+    EXPECT_EQ(last_32(two_lines),
               md5_of(std::string("52718364950127384") + "a\r\nb" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3"));
 }
 
 TEST(SigningTest, SaltsAreFiveDigitsFrom32768To65535) {
     for (int i = 0; i < 10000; ++i) {
         Text salt = fresh_salt();
-        int value = static_cast<int>(to_number(salt));
+        int value = std::stoi(salt.str());
         ASSERT_TRUE(text_length(salt) == 5 && value >= 32768 && value <= 65535) << salt.str();
     }
     // The URL carries the salt it signed with.
@@ -88,6 +94,43 @@ TEST(SigningTest, SaltsAreFiveDigitsFrom32768To65535) {
         Text salt = text_mid(url, text_find(url, "&salt=") + 6, 5);
         EXPECT_EQ(url, build_signed_url(read_account(), "x", salt));
     }
+}
+
+// Never "auto" as the target: 自动 decides from the whole text, a choice is sent as it is.
+TEST(TargetTest, AutoGoesIntoEnglishForMostlyChineseTextElseIntoChinese) {
+    struct Case {
+        const char* source;
+        std::string_view want;
+    } cases[] = {
+        {"hello", "zh"},
+        {"你好", "en"},
+        {"你好 world", "zh"},                  // two Han characters, five letters
+        {"今天天气很好 ok", "en"},             // six against two
+        {"ab你好", "en"},                      // as many: Chinese
+        {"こんにちは世界", "zh"},              // kana: Japanese, whatever the Han count
+        {"東京は晴れです", "zh"},
+        {"\xC4\xE3\xBA\xC3\x83\x36\x84\x33", "zh"},  // 你好 and 한 (four bytes)
+        {"12345", "zh"},                       // nothing to tell by
+        {"", "zh"},
+        {"Straße café", "zh"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(target_for(Text(c.source), "auto"), c.want) << c.source;
+    EXPECT_EQ(target_for("hello", "jp"), "jp");
+    EXPECT_EQ(target_for("你好", "zh"), "zh");
+
+    const Text url = sign_request(builtin_account(), "hello", "32768", "kor").url;
+    EXPECT_NE(text_find(url, "&from=auto&to=kor&salt=32768&"), -1) << url.str();
+}
+
+TEST(TargetTest, TheMenuListsAutoFirstThenTheServicesCodes) {
+    const auto all = target_languages();
+    ASSERT_EQ(all.size(), 29u);
+    EXPECT_EQ(all[0].code, "auto");
+    for (std::string_view code : {"zh", "en", "yue", "wyw", "jp", "kor", "fra", "spa", "th", "ara", "ru", "pt", "de", "it",
+                                  "el", "nl", "pl", "bul", "est", "dan", "fin", "cs", "rom", "slo", "swe", "hu", "cht", "vie"})
+        EXPECT_TRUE(known_target(code)) << code;
+    EXPECT_FALSE(known_target("ja"));
+    EXPECT_FALSE(known_target(""));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ inline Text service_url(const std::string& query, int port = stand_in().port) {
 
 // A request that the stand-in answers with the given fault modes, comma separated.
 inline Text fault_url(const std::string& modes) {
-    return service_url("appid=52718364950127384&q=fault:" + modes + "&from=auto&to=auto&salt=32768&sign=");
+    return service_url("appid=52718364950127384&q=fault:" + modes + "&from=auto&to=zh&salt=32768&sign=");
 }
 
 // A URL built for the service (http or https), sent to the stand-in's plain HTTP instead: the same

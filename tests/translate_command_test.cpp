@@ -2,14 +2,16 @@
 // worker that runs when the test says, its posts queued until the test runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/translate.h"
 #include "ui/account_dialog.h"
-#include "ui/handlers.h"
+#include "ui/controller.h"
 #include "ui/notice.h"
 #include "ui/worker.h"
 
@@ -66,6 +68,11 @@ std::vector<AccountEntry> dialogs;  // each dialog opened, as it opened
 std::function<bool(const AccountEntry&)> dialog_answer;  // true: 保存
 std::deque<std::function<void(const CancelToken&)>> workers;  // started, not yet run
 std::deque<std::function<void()>> posted;                     // posted, not yet run
+bool drain_posts_in_dialog = false;  // the dialog's loop runs the worker and the posted calls
+std::function<void()> inside_dialog;  // what the user does while a dialog is open
+int dialogs_open = 0, most_dialogs_open = 0;
+std::vector<Text> saved_targets;
+std::vector<Text> sent_to;  // the target language each was sent with
 
 // The worker, then what it posted, as the window's loop would run it, until nothing is left.
 void run_workers_and_posts() {
@@ -84,8 +91,8 @@ void run_workers_and_posts() {
 }
 
 // A click and everything it starts, run to the end.
-void click(MainWindow& window) {
-    handle_translate_click(window);
+void click(WindowController& controller) {
+    controller.translate_click();
     run_workers_and_posts();
 }
 
@@ -98,6 +105,11 @@ protected:
         notices.clear();
         failure_notices.clear();
         dialogs.clear();
+        drain_posts_in_dialog = false;
+        inside_dialog = {};
+        dialogs_open = most_dialogs_open = 0;
+        saved_targets.clear();
+        sent_to.clear();
         account = {"52718364950127384", "Hq7ZrW2mTfo9YcNp_Lx3", {}, {}};
         dialog_answer = [](const AccountEntry&) { return false; };
         workers.clear();
@@ -105,12 +117,13 @@ protected:
         translation = [](const Text&) { return Translation{.ok = true, .text = "你好"}; };
     }
     FakeWindow window;
+    WindowController controller{window};
 };
 
 TEST_F(TranslateCommandTest, ShowsWhatWasSentAndItsTranslationAndEmptiesTheInput) {
     window.input = "hello\r\nworld";
     window.output = "earlier result";
-    click(window);
+    click(controller);
     EXPECT_EQ(sent, std::vector<Text>{"hello\r\nworld"});
     EXPECT_EQ(window.output, Text("hello\r\nworld\r\n你好"));
     EXPECT_EQ(window.input, Text());
@@ -120,24 +133,29 @@ TEST_F(TranslateCommandTest, ShowsWhatWasSentAndItsTranslationAndEmptiesTheInput
 
 TEST_F(TranslateCommandTest, EmptyInputShowsTheNoticeAndChangesNothing) {
     window.output = "earlier result";
-    click(window);
+    click(controller);
     EXPECT_EQ(notices, std::vector<Text>{"请输入翻译内容！！！"});
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(window.output, Text("earlier result"));
     EXPECT_TRUE(window.button_enabled);
 }
 
-TEST_F(TranslateCommandTest, BlanksAreSentLikeAnyText) {
-    window.input = " \r\n";
-    click(window);
-    EXPECT_EQ(sent, std::vector<Text>{" \r\n"});
+TEST_F(TranslateCommandTest, SpacesAndLineBreaksAloneAreNothingToTranslate) {
+    for (const char* blank : {" ", " \r\n", "\t\r\n\r\n  "}) {
+        notices.clear();
+        window.input = blank;
+        click(controller);
+        EXPECT_EQ(notices, std::vector<Text>{"请输入翻译内容！！！"}) << blank;
+        EXPECT_EQ(window.input, Text(blank));
+    }
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(TranslateCommandTest, FailureShowsTheReasonAndKeepsBothBoxes) {
     translation = [](const Text&) { return Translation{.failure = {.kind = FailureKind::cannot_connect}}; };
     window.input = "hello";
     window.output = "earlier result";
-    click(window);
+    click(controller);
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(failure_notices, std::vector<Text>{failure_text({.kind = FailureKind::cannot_connect})});
     EXPECT_EQ(window.input, Text("hello"));
@@ -153,7 +171,7 @@ TEST_F(TranslateCommandTest, ButtonIsOffWhileTheTranslationIsInFlight) {
         return Translation{.ok = true, .text = "你好"};
     };
     window.input = "hello";
-    click(window);
+    click(controller);
     EXPECT_FALSE(enabled_in_flight);
     EXPECT_TRUE(window.button_enabled);
 }
@@ -164,7 +182,7 @@ TEST_F(TranslateCommandTest, TypingDuringTheTranslationIsKept) {
         return Translation{.ok = true, .text = "你好"};
     };
     window.input = "hello";
-    click(window);
+    click(controller);
     EXPECT_EQ(window.output, Text("hello\r\n你好"));
     EXPECT_EQ(window.input, Text("hello again"));
 }
@@ -172,6 +190,7 @@ TEST_F(TranslateCommandTest, TypingDuringTheTranslationIsKept) {
 TEST_F(TranslateCommandTest, ClosingTheWindowDuringTheTranslationLeavesTheControlsAlone) {
     for (bool ok : {true, false}) {
         FakeWindow closing;
+        WindowController closing_controller{closing};
         translation = [&](const Text&) {
             closing.close();
             return Translation{.ok = ok, .text = "你好"};
@@ -179,7 +198,7 @@ TEST_F(TranslateCommandTest, ClosingTheWindowDuringTheTranslationLeavesTheContro
         closing.input = "hello";
         notices.clear();
         failure_notices.clear();
-        click(closing);
+        click(closing_controller);
         EXPECT_FALSE(closing.touched_after_close) << "ok=" << ok;
         EXPECT_TRUE(notices.empty() && failure_notices.empty()) << "ok=" << ok;
     }
@@ -200,6 +219,7 @@ TEST_F(TranslateCommandTest, TheButtonShowsTheProgressAndEndsAsTranslate) {
     };
     for (const auto& c : cases) {
         FakeWindow w;
+        WindowController c_controller{w};
         bool enabled_in_flight = true;
         progress = c.told;
         translation = [&](const Text&) {
@@ -207,7 +227,7 @@ TEST_F(TranslateCommandTest, TheButtonShowsTheProgressAndEndsAsTranslate) {
             return Translation{.ok = c.ok, .text = "你好"};
         };
         w.input = "hello";
-        click(w);
+        click(c_controller);
         EXPECT_EQ(w.captions, c.captions) << c.what;
         EXPECT_FALSE(enabled_in_flight) << c.what;
         EXPECT_TRUE(w.button_enabled) << c.what;
@@ -216,13 +236,14 @@ TEST_F(TranslateCommandTest, TheButtonShowsTheProgressAndEndsAsTranslate) {
 
 TEST_F(TranslateCommandTest, ProgressAfterTheWindowClosedLeavesTheButtonAlone) {
     FakeWindow closing;
+    WindowController closing_controller{closing};
     closing.input = "hello";
     progress = {{1, 2}, {2, 2}};
     translation = [&](const Text&) {
         closing.close();
         return Translation{.ok = true, .text = "你好"};
     };
-    click(closing);
+    click(closing_controller);
     EXPECT_TRUE(closing.captions.empty());
     EXPECT_FALSE(closing.touched_after_close);
 }
@@ -231,22 +252,22 @@ TEST_F(TranslateCommandTest, ProgressAfterTheWindowClosedLeavesTheButtonAlone) {
 // first translation ends as if alone.
 TEST_F(TranslateCommandTest, AClickWhileATranslationRunsDoesNothing) {
     window.input = "hello";
-    handle_translate_click(window);
+    controller.translate_click();
     window.input = "world";
-    handle_translate_click(window);
+    controller.translate_click();
     run_workers_and_posts();
     EXPECT_EQ(sent, std::vector<Text>{"hello"});
     EXPECT_EQ(window.output, Text("hello\r\n你好"));
     EXPECT_EQ(window.input, Text("world"));
     // Once it has ended, the next click translates again.
-    click(window);
+    click(controller);
     EXPECT_EQ(sent, (std::vector<Text>{"hello", "world"}));
 }
 
 // The handler returns before the translation is done; its end arrives as a posted call.
 TEST_F(TranslateCommandTest, TheClickReturnsAtOnceAndTheEndIsPosted) {
     window.input = "hello";
-    handle_translate_click(window);
+    controller.translate_click();
     EXPECT_TRUE(sent.empty());
     EXPECT_FALSE(window.button_enabled);
     run_workers_and_posts();
@@ -265,7 +286,7 @@ TEST_F(TranslateCommandTest, WithoutAnAccountTheDialogComesFirst) {
             return saved;
         };
         window.input = "hello";
-        click(window);
+        click(controller);
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(dialogs[0].app_id, Text());
         EXPECT_EQ(sent, saved ? std::vector<Text>{"hello"} : std::vector<Text>{}) << saved;
@@ -305,7 +326,7 @@ TEST_F(TranslateCommandTest, ARefusedAccountIsMendedInTheDialogAndSentAgainOnce)
         };
         window.input = "hello";
         window.output = "";
-        click(window);
+        click(controller);
         EXPECT_EQ(dialogs.size(), c.dialogs);
         if (!dialogs.empty()) {
             EXPECT_EQ(dialogs[0].app_id, Text("20240001"));
@@ -319,11 +340,130 @@ TEST_F(TranslateCommandTest, ARefusedAccountIsMendedInTheDialogAndSentAgainOnce)
     }
 }
 
+
+// A refusal that arrives while 翻译账户… is open waits for the dialog to close: never a dialog in
+// the dialog, and the account saved there is the one tried next, not the one the click took.
+TEST_F(TranslateCommandTest, ARefusalDuringTheAccountDialogWaitsAndNeverUndoesWhatWasSaved) {
+    for (bool saved : {true, false}) {
+        SetUp();
+        account = {"20240001", "Old_Key", {}, {AccountOrigin::Kind::file, "quorvane.ini"}};
+        translation = [&](const Text&) {
+            if (account.secret_key == Text("New_Key")) return Translation{.ok = true, .text = "你好"};
+            Translation t{.failure = {.kind = FailureKind::service, .code = 52003}};
+            t.failure.account = account.origin;
+            return t;
+        };
+        drain_posts_in_dialog = true;
+        dialog_answer = [&](const AccountEntry&) {
+            if (saved) account.secret_key = "New_Key";
+            return saved;
+        };
+        window.input = "hello";
+        controller.translate_click();  // on its way with the old key
+        controller.account_command();  // the menu's dialog; the refusal comes back meanwhile
+        run_workers_and_posts();
+        EXPECT_EQ(most_dialogs_open, 1) << saved;
+        EXPECT_EQ(sent_with.back(), Text("20240001"));
+        if (saved) {
+            // Sent again at once with the key just saved, no second dialog.
+            EXPECT_EQ(dialogs.size(), 1u);
+            EXPECT_EQ(sent.size(), 2u);
+            EXPECT_EQ(window.output, Text("hello\r\n你好"));
+        } else {
+            // The refusal's dialog comes after, filled with what the file holds now.
+            ASSERT_EQ(dialogs.size(), 2u);
+            EXPECT_EQ(dialogs[1].key, Text("Old_Key"));
+            EXPECT_EQ(text_find(dialogs[1].problem, failure_what({.kind = FailureKind::service, .code = 52003})), 1);
+            EXPECT_EQ(sent.size(), 1u);
+        }
+        EXPECT_TRUE(window.button_enabled);
+    }
+}
+
+// Without an account, a second click while the dialog is open does nothing.
+TEST_F(TranslateCommandTest, ASecondClickWhileTheFirstRunsDialogDoesNothing) {
+    account = {};
+    account.origin.kind = AccountOrigin::Kind::none;
+    inside_dialog = [&] { controller.translate_click(); };
+    dialog_answer = [&](const AccountEntry&) {
+        account = {"20240001", "Second_Key_2", {}, {AccountOrigin::Kind::file, "quorvane.ini"}};
+        return true;
+    };
+    window.input = "hello";
+    click(controller);
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(most_dialogs_open, 1);
+    EXPECT_EQ(sent, std::vector<Text>{"hello"});
+}
+
+// A faulty account file opens the dialog filled with what the file has and what is wrong.
+TEST_F(TranslateCommandTest, AFaultyAccountFileOpensTheDialogFilled) {
+    account = {"2024x", "Some_Key", "quorvane.ini 中的 appid 应为数字", {AccountOrigin::Kind::file, "quorvane.ini"}};
+    dialog_answer = [&](const AccountEntry&) {
+        account = {"20240001", "Some_Key", {}, {AccountOrigin::Kind::file, "quorvane.ini"}};
+        return true;
+    };
+    window.input = "hello";
+    click(controller);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].app_id, Text("2024x"));
+    EXPECT_EQ(dialogs[0].key, Text("Some_Key"));
+    EXPECT_EQ(dialogs[0].problem, Text("quorvane.ini 中的 appid 应为数字。"));
+    EXPECT_EQ(sent_with, std::vector<Text>{"20240001"});
+    EXPECT_TRUE(failure_notices.empty());
+}
+
+TEST_F(TranslateCommandTest, TheChosenLanguageIsSavedAndSent) {
+    window.input = "hello";
+    click(controller);
+    controller.choose_target("jp");
+    EXPECT_EQ(controller.target(), Text("jp"));
+    window.input = "hello";
+    click(controller);
+    EXPECT_EQ(saved_targets, std::vector<Text>{"jp"});
+    EXPECT_EQ(sent_to, (std::vector<Text>{"auto", "jp"}));
+}
+
+// A long text whose second piece fails: the first piece's translation is shown, the rest stays in
+// the input box, and a click on it adds its translation below.
+TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesOn) {
+    const Text source = "one\r\n\r\ntwo\r\nthree";
+    translation = [&](const Text& text) {
+        if (text_equal(text, "two\r\nthree")) return Translation{.ok = true, .text = "二\r\n三"};
+        Translation t{.failure = {.kind = FailureKind::service, .code = 54004, .piece = 2, .pieces = 2}};
+        t.partial = "一";
+        t.partial_source_size = 7;  // "one\r\n\r\n"
+        return t;
+    };
+    window.input = source;
+    window.output = "earlier result";
+    click(controller);
+    EXPECT_EQ(window.output, Text("one\r\n一"));
+    EXPECT_EQ(window.input, Text("two\r\nthree"));
+    EXPECT_EQ(window.last_translation(), Text("一"));
+    ASSERT_EQ(failure_notices.size(), 1u);
+    EXPECT_NE(text_find(failure_notices[0], "前 1 段已译出"), 0);
+    EXPECT_TRUE(window.button_enabled);
+
+    click(controller);
+    EXPECT_EQ(sent.back(), Text("two\r\nthree"));
+    EXPECT_EQ(window.output, Text("one\r\n一\r\n\r\ntwo\r\nthree\r\n二\r\n三"));
+    EXPECT_EQ(window.input, Text());
+    EXPECT_EQ(window.last_translation(), Text("一\r\n二\r\n三"));
+
+    // Anything else is a translation of its own again.
+    translation = [](const Text&) { return Translation{.ok = true, .text = "你好"}; };
+    window.input = "hello";
+    click(controller);
+    EXPECT_EQ(window.output, Text("hello\r\n你好"));
+}
+
 }  // namespace
 
 Translation translate_text(const Text& source, const Account& with, const CancelToken&, const ProgressReport& report) {
     sent.push_back(source);
     sent_with.push_back(with.app_id);
+    sent_to.push_back(with.target);
     // The scripted translation runs first, so that a test can close the window before the progress.
     Translation result = translation(source);
     for (const Progress& p : progress) report(p);
@@ -331,12 +471,22 @@ Translation translate_text(const Text& source, const Account& with, const Cancel
 }
 
 void timed_message_box(const Text& text) { notices.push_back(text); }
-void failure_message_box(const Text& text) { failure_notices.push_back(text); }
+void failure_message_box(const MainWindow&, const Text& text) { failure_notices.push_back(text); }
 
 Account read_account() { return account; }
-bool account_dialog(const AccountEntry& entry) {
+bool account_dialog(const MainWindow&, const AccountEntry& entry) {
     dialogs.push_back(entry);
-    return dialog_answer(entry);
+    most_dialogs_open = std::max(most_dialogs_open, ++dialogs_open);
+    if (inside_dialog) std::exchange(inside_dialog, {})();
+    // A modal dialog's loop runs what is posted meanwhile.
+    if (drain_posts_in_dialog) run_workers_and_posts();
+    const bool saved = dialog_answer(entry);
+    --dialogs_open;
+    return saved;
+}
+Text save_target(std::string_view code) {
+    saved_targets.emplace_back(code);
+    return {};
 }
 const char account_command_place[] = "“翻译账户…”";
 

@@ -28,9 +28,9 @@ TEST(TranslationFromReplyTest, TakesEveryDstAsAJsonString) {
         // One entry per line of the source, joined as the lines were.
         {R"({"trans_result":[{"src":"hello","dst":"\u4f60\u597d"},{"src":"world","dst":"\u4e16\u754c"}]})",
          "你好\r\n世界"},
-        // A quote, a percent sign, ’ and a character outside the code page stay what they are.
+        // A quote, a percent sign, ’ and a character outside code page 936 stay what they are.
         {R"({"trans_result":[{"src":"x","dst":"\u4ed6\u8bf4\"\u4f60\u597d\" 50%41 \u2018a\u2019 \ud83d\ude00"}]})",
-         "他说\"你好\" 50%41 ‘a’ ??"},
+         "他说\"你好\" 50%41 ‘a’ 😀"},
         {R"({"trans_result":[{"src":"x","dst":"a\/b\\c"}]})", "a/b\\c"},
         // Raw UTF-8 in the reply is read as UTF-8, never %-decoded.
         {"{\"trans_result\":[{\"src\":\"x\",\"dst\":\"\xE4\xBD\xA0%E5\"}]}", "你%E5"},

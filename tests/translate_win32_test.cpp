@@ -124,7 +124,7 @@ TEST_F(TranslateWin32Test, TypedTextComesBackWithItsTranslationAfterOneSignedReq
     // Exactly one request went out, to the service by its HTTPS name, with every byte of q percent-encoded.
     // (The stand-in answers only a correctly signed request with a translation.)
     const std::string sent = standin_log().substr(logged);
-    const std::regex get(R"(GET /api/trans/vip/translate\?appid=[^&\s]+&q=%68%65%6C%6C%6F&from=auto&to=auto)"
+    const std::regex get(R"(GET /api/trans/vip/translate\?appid=[^&\s]+&q=%68%65%6C%6C%6F&from=auto&to=zh)"
                          R"(&salt=\d{5}&sign=[0-9a-f]{32} HTTP/1\.[01]\r?\n)");
     EXPECT_EQ(std::distance(std::sregex_iterator(sent.begin(), sent.end(), get), std::sregex_iterator()), 1)
         << "stand-in log since the click:\n"

@@ -1,14 +1,24 @@
-// Linux: glibc iconv's CP936 table, the same as Windows' for every mappable character.
+// Linux: glibc iconv's GB18030, which is its CP936 for every character CP936 has but the euro
+// sign: that stays the single byte 0x80 of code page 936.
 // UTF-8 decoding is our own so that bad input is replaced exactly as the Windows converter does.
 #include "text/charset.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "text/gb18030.h"
+
 namespace {
+
+constexpr char32_t kEuro = 0x20AC;
+// Stands in for the euro sign on its way to iconv, which rejects it, so that it comes back to us.
+constexpr char32_t kEuroMark = 0x110000;
+// Stands in for undecodable UTF-8, which becomes "?" as it always has.
+constexpr char32_t kBadMark = 0x110001;
 
 // One descriptor per direction and thread, reset before each use.
 class Converter {
@@ -63,8 +73,8 @@ struct Replacement {
 bool is_high(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// Appends one code point per character; each maximal bad subsequence gives one U+FFFD.
-void decode_utf8(std::string_view s, std::u32string& out) {
+// Appends one code point per character; each maximal bad subsequence gives one `bad`.
+void decode_utf8(std::string_view s, std::u32string& out, char32_t bad) {
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
@@ -76,7 +86,7 @@ void decode_utf8(std::string_view s, std::u32string& out) {
         }
         int need = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
         if (need < 0) {
-            out += U'\uFFFD';
+            out += bad;
             ++i;
             continue;
         }
@@ -90,24 +100,27 @@ void decode_utf8(std::string_view s, std::u32string& out) {
             if (j >= s.size() || c < (k == 0 ? lo : 0x80) || c > (k == 0 ? hi : 0xBF)) break;
             cp = (cp << 6) | (c & 0x3F);
         }
-        out += j - i == std::size_t(need) + 1 ? cp : U'\uFFFD';
+        out += j - i == std::size_t(need) + 1 ? cp : bad;
         i = j;
     }
 }
 
-// Code points to code page 936, up to the first U+0000. glibc converts from its own wide
-// characters in one step; from UTF-16 it takes two, and after every unmappable character it
-// converts the whole rest again, which makes text full of such characters quadratic.
-Text wide_to_ansi(std::u32string_view chars) {
-    chars = chars.substr(0, chars.find(U'\0'));
+// Code points to GB18030, up to the first U+0000. glibc converts from its own wide characters in
+// one step; from UTF-16 it takes two, and after every unmappable character it converts the whole
+// rest again, which makes text full of such characters quadratic.
+Text wide_to_ansi(std::u32string chars) {
+    chars.resize(std::min(chars.size(), chars.find(U'\0')));
+    for (char32_t& c : chars)
+        if (c == kEuro) c = kEuroMark;
     static_assert(sizeof(wchar_t) == sizeof(char32_t), "glibc's wide characters are UCS-4");
-    thread_local Converter to_ansi("CP936", "WCHAR_T");
+    thread_local Converter to_ansi("GB18030", "WCHAR_T");
     std::string_view in(reinterpret_cast<const char*>(chars.data()), chars.size() * sizeof(char32_t));
     return Text(to_ansi.run(in, [](std::string_view rest, int) {
         char32_t c;
         std::memcpy(&c, rest.data(), sizeof c);
-        // One "?" per UTF-16 unit the character takes, as Windows does.
-        return Replacement{sizeof c, c >= 0x10000 ? "??" : "?"};
+        // Undecodable input, a lone surrogate, or one of the few private-use characters GB18030
+        // left without a code.
+        return Replacement{sizeof c, c == kEuroMark ? "\x80" : "?"};
     }));
 }
 
@@ -115,15 +128,18 @@ Text wide_to_ansi(std::u32string_view chars) {
 
 ByteBuffer ansi_to_utf8(const Text& text) {
     if (text_equal(text, Text())) return {};
-    thread_local Converter to_utf8("UTF-8", "CP936");
-    // A byte that starts no character of the code page becomes "?".
-    return ByteBuffer(to_utf8.run(text.view(), [](std::string_view, int) { return Replacement{1, "?"}; }));
+    thread_local Converter to_utf8("UTF-8", "GB18030");
+    return ByteBuffer(to_utf8.run(text.view(), [](std::string_view rest, int) {
+        if (rest[0] == '\x80') return Replacement{1, "\xE2\x82\xAC"};  // the euro sign of code page 936
+        // A four-byte sequence that stands for no character is one "?", as a byte that starts none is.
+        return Replacement{is_four_byte_sequence(rest, 0) ? 4u : 1u, "?"};
+    }));
 }
 
 std::u16string ansi_to_utf16(const Text& text) {
     ByteBuffer utf8 = ansi_to_utf8(text);
     std::u32string chars;
-    decode_utf8(utf8.view(), chars);
+    decode_utf8(utf8.view(), chars, U'\uFFFD');
     std::u16string units;
     units.reserve(chars.size());
     for (char32_t c : chars) {
@@ -149,11 +165,11 @@ Text utf16_to_ansi(std::u16string_view units) {
             chars += char32_t(u);
         }
     }
-    return wide_to_ansi(chars);
+    return wide_to_ansi(std::move(chars));
 }
 
 Text utf8_to_ansi(const ByteBuffer& bytes) {
     std::u32string chars;
-    decode_utf8(bytes.view(), chars);
-    return wide_to_ansi(chars);
+    decode_utf8(bytes.view(), chars, kBadMark);
+    return wide_to_ansi(std::move(chars));
 }

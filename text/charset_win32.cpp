@@ -1,67 +1,127 @@
-// Windows: the system's code page converters, through UTF-16. Every call names code page 936,
-// never the system's own code page (CP_ACP): that is 1252, 950 or 65001 on many a Chinese user's machine.
+// Windows: code page 936 from the system's converters, through UTF-16, and the four-byte
+// sequences of GB18030 from text/gb18030 (code page 54936 is not on every system). Every call
+// names code page 936, never the system's own code page (CP_ACP): that is 1252, 950 or 65001 on
+// many a Chinese user's machine.
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "text/charset.h"
+#include "text/gb18030.h"
 
 namespace {
 
 constexpr UINT kCodePage = 936;
 
-// Units before the first zero unit, never looking past the n units the buffer has.
-int units_before_zero(const ByteBuffer& wide, int n) {
-    auto* w = reinterpret_cast<const wchar_t*>(wide.data());
-    return static_cast<int>(std::find(w, w + n, L'\0') - w);
+bool is_high(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+void append_code_page(std::string_view bytes, std::u16string& out) {
+    if (bytes.empty()) return;
+    const int size = static_cast<int>(bytes.size());
+    const int n = MultiByteToWideChar(kCodePage, 0, bytes.data(), size, nullptr, 0);
+    if (n <= 0) return;
+    const std::size_t used = out.size();
+    out.resize(used + n);
+    MultiByteToWideChar(kCodePage, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(out.data() + used), n);
+}
+
+void append_character(char32_t c, std::u16string& out) {
+    if (c < 0x10000) {
+        out += char16_t(c);
+    } else {
+        out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+        out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+}
+
+// The code page's bytes for each character of the Basic Multilingual Plane it maps as itself (no
+// best fit), two bytes as lead * 256 + trail; 0 for the rest. Made once, by one conversion of all.
+const std::uint16_t* code_page_table() {
+    static const std::unique_ptr<std::uint16_t[]> table = [] {
+        std::wstring all;
+        for (wchar_t c = 1; c != 0; ++c)
+            if (c < 0xD800 || c > 0xDFFF) all += c;
+        const int units = static_cast<int>(all.size());
+        std::string bytes(2 * all.size(), '\0');
+        BOOL defaulted = FALSE;
+        const int n = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, all.data(), units, bytes.data(),
+                                          static_cast<int>(bytes.size()), "?", &defaulted);
+        bytes.resize(n > 0 ? n : 0);
+        auto t = std::make_unique<std::uint16_t[]>(0x10000);
+        // One character out for each one in: walk both together.
+        std::size_t at = 0;
+        for (wchar_t c : all) {
+            if (at >= bytes.size()) break;
+            const std::size_t size = character_size(bytes, at);
+            const auto b0 = static_cast<unsigned char>(bytes[at]);
+            if (b0 != '?' || c == L'?')
+                t[c] = size == 1 ? b0 : std::uint16_t(b0 << 8 | static_cast<unsigned char>(bytes[at + 1]));
+            at += size;
+        }
+        return t;
+    }();
+    return table.get();
+}
+
+// Character by character through the table: for text with characters the code page lacks.
+std::string encode_each(std::u16string_view units) {
+    const std::uint16_t* table = code_page_table();
+    std::string out;
+    out.reserve(units.size() * 2);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (is_high(u) && i + 1 < units.size() && is_low(units[i + 1])) {
+            append_four_bytes(0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[++i] - 0xDC00), out);
+        } else if (const std::uint16_t b = table[u]) {
+            if (b > 0xFF) out += char(b >> 8);
+            out += char(b & 0xFF);
+        } else if (!append_four_bytes(u, out)) {
+            out += '?';  // a lone surrogate, or a character GB18030 writes in two bytes the code page gives another
+        }
+    }
+    return out;
+}
+
+// Undecodable input reads as U+FFFD, which then stands for "?" as a lone surrogate does: in input
+// that is not all UTF-8, a replacement character sent as such becomes "?" too.
+std::u16string utf8_to_utf16(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int size = static_cast<int>(utf8.size());
+    const DWORD flags = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0) > 0
+                            ? MB_ERR_INVALID_CHARS
+                            : 0;
+    const int n = MultiByteToWideChar(CP_UTF8, flags, utf8.data(), size, nullptr, 0);
+    if (n <= 0) return {};
+    std::u16string units(n, u'\0');
+    MultiByteToWideChar(CP_UTF8, flags, utf8.data(), size, reinterpret_cast<wchar_t*>(units.data()), n);
+    if (flags == 0) std::replace(units.begin(), units.end(), u'\uFFFD', char16_t(0xDFFF));
+    return units;
 }
 
 }  // namespace
 
-ByteBuffer ansi_to_utf8(const Text& text) {
-    if (text_equal(text, Text())) return {};
-    int n = MultiByteToWideChar(kCodePage, 0, text.c_str(), -1, nullptr, 0);
-    ByteBuffer wide = blank_bytes(n * 2);
-    MultiByteToWideChar(kCodePage, 0, text.c_str(), -1, reinterpret_cast<wchar_t*>(wide.data()), n);
-    int k = units_before_zero(wide, n);
-    auto* units = reinterpret_cast<const wchar_t*>(wide.data());
-    int m = WideCharToMultiByte(CP_UTF8, 0, units, k, nullptr, 0, nullptr, nullptr);
-    if (m <= 0) return {};
-    void* block = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, m);
-    if (!block) return {};
-    WideCharToMultiByte(CP_UTF8, 0, units, k, static_cast<char*>(block), m, nullptr, nullptr);
-    ByteBuffer result = blank_bytes(m);
-    RtlMoveMemory(result.data(), block, m);
-    HeapFree(GetProcessHeap(), 0, block);
-    return result;
-}
-
-Text utf8_to_ansi(const ByteBuffer& bytes) {
-    // A last byte below 127 gets a zero byte after it, so the UTF-16 text ends in a zero unit.
-    int v = static_cast<int>(bytes_read_value(bytes_right(bytes, 1), 3));
-    ByteBuffer working = v < 127 ? bytes_concat({bytes, std::string_view("\0", 1)}) : bytes;
-    int length = bytes_length(working);
-    auto* src = reinterpret_cast<const char*>(working.data());
-    int n = MultiByteToWideChar(CP_UTF8, 0, src, length, nullptr, 0);
-    if (n <= 0) return {};
-    ByteBuffer wide = blank_bytes(n * 2);
-    MultiByteToWideChar(CP_UTF8, 0, src, length, reinterpret_cast<wchar_t*>(wide.data()), n);
-    // Convert up to the first zero unit, or all n units when there is none, and terminate.
-    Text area = blank_text(2 * n + 1);
-    std::string out(area.str());
-    int k = units_before_zero(wide, n);
-    int written = WideCharToMultiByte(kCodePage, 0, reinterpret_cast<const wchar_t*>(wide.data()), k, out.data(), 2 * n,
-                                      nullptr, nullptr);
-    out[std::max(written, 0)] = '\0';
-    return Text(std::move(out));
-}
-
 std::u16string ansi_to_utf16(const Text& text) {
-    int n = MultiByteToWideChar(kCodePage, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
-    if (n <= 0) return {};
-    std::u16string units(n, u'\0');
-    MultiByteToWideChar(kCodePage, 0, text.c_str(), static_cast<int>(text.size()),
-                        reinterpret_cast<wchar_t*>(units.data()), n);
+    const std::string_view s = text.view();
+    std::u16string units;
+    units.reserve(s.size());
+    // Stretches of code page 936 go to the system in one call each; only four-byte sequences split them.
+    std::size_t stretch = 0, at = 0;
+    while (at < s.size()) {
+        const std::size_t size = character_size(s, at);
+        if (size == 4) {
+            append_code_page(s.substr(stretch, at - stretch), units);
+            const char32_t c = four_byte_character(s.substr(at, 4));
+            if (c)
+                append_character(c, units);
+            else
+                units += u'?';
+            stretch = at + 4;
+        }
+        at += size;
+    }
+    append_code_page(s.substr(stretch), units);
     return units;
 }
 
@@ -69,10 +129,27 @@ Text utf16_to_ansi(std::u16string_view units) {
     units = units.substr(0, units.find(u'\0'));
     if (units.empty()) return {};
     auto* w = reinterpret_cast<const wchar_t*>(units.data());
-    int size = static_cast<int>(units.size());
-    int m = WideCharToMultiByte(kCodePage, 0, w, size, nullptr, 0, nullptr, nullptr);
+    const int size = static_cast<int>(units.size());
+    // Most text is all code page 936: one call, told to use no look-alike for what it lacks.
+    BOOL defaulted = FALSE;
+    const int m = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, w, size, nullptr, 0, "?", &defaulted);
     if (m <= 0) return {};
+    if (defaulted) return Text(encode_each(units));
     std::string out(m, '\0');
-    WideCharToMultiByte(kCodePage, 0, w, size, out.data(), m, nullptr, nullptr);
+    WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, w, size, out.data(), m, "?", nullptr);
     return Text(std::move(out));
 }
+
+ByteBuffer ansi_to_utf8(const Text& text) {
+    const std::u16string units = ansi_to_utf16(text);
+    if (units.empty()) return {};
+    auto* w = reinterpret_cast<const wchar_t*>(units.data());
+    const int size = static_cast<int>(units.size());
+    const int m = WideCharToMultiByte(CP_UTF8, 0, w, size, nullptr, 0, nullptr, nullptr);
+    if (m <= 0) return {};
+    std::string out(m, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, size, out.data(), m, nullptr, nullptr);
+    return ByteBuffer(std::move(out));
+}
+
+Text utf8_to_ansi(const ByteBuffer& bytes) { return utf16_to_ansi(utf8_to_utf16(bytes.view())); }

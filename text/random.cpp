@@ -1,7 +1,7 @@
 #include <atomic>
 #include <utility>
 
-#include "text/events.h"
+#include "text/clock.h"
 #include "text/text.h"
 
 namespace {

@@ -10,6 +10,7 @@ service sends them:
     {"error_code":"54000","error_msg":"PARAM_FROM_TO_OR_Q_EMPTY"}  empty q
     {"error_code":"52003","error_msg":"UNAUTHORIZED USER"}         unknown appid
     {"error_code":"54001","error_msg":"Invalid Sign"}              bad sign
+    {"error_code":"58001","error_msg":"INVALID_TO_PARAM"}          to=auto
     {"error_code":"54000","error_msg":"PARAM_Q_TOO_LONG"}          q over 6000 bytes
 The service takes at most 6000 bytes of UTF-8 in q; what it answers past that
 is not documented, so the stand-in refuses with its parameter error 54000.
@@ -159,6 +160,8 @@ def translate_line(line, target):
     key = line.strip().lower()
     if key in DICTIONARY:
         return DICTIONARY[key]
+    if not any(w.lower() in DICTIONARY for w in line.split()):
+        return line  # nothing it knows: back as it is
     words = [DICTIONARY.get(w.lower(), w) for w in line.split()]
     return ("" if target == "zh" else " ").join(words)
 
@@ -275,6 +278,8 @@ class Handler(socketserver.StreamRequestHandler):
         target = params.get("to", b"").decode("ascii", "replace")
         if not q or not source or not target:
             return error_reply("54000", "PARAM_FROM_TO_OR_Q_EMPTY")
+        if target == "auto":  # the source may be auto, the target never
+            return error_reply("58001", "INVALID_TO_PARAM")
         appid = params.get("appid", b"")
         key = self.server.accounts.get(appid.decode("latin-1"))
         if key is None:

@@ -10,8 +10,10 @@ struct AccountEntry {
     Text problem;      // said above the fields when the dialog opens; empty: the help line alone
 };
 
-// True once 保存 has saved an account; false on 取消 (or the window closing).
-bool account_dialog(const AccountEntry& entry);
+class MainWindow;
+
+// Modal over `owner`. True once 保存 has saved an account; false on 取消 (or the window closing).
+bool account_dialog(const MainWindow& owner, const AccountEntry& entry);
 
 // Where the user finds the dialog's menu item, for the notices' next steps.
 extern const char account_command_place[];

@@ -10,7 +10,7 @@
 
 #include "client/account.h"
 #include "ui/account_dialog.h"
-#include "ui/notice_qt.h"
+#include "ui/window.h"
 #include "ui/text_qt.h"
 
 const char account_command_place[] = "输入框右键菜单的“翻译账户…”";
@@ -24,9 +24,9 @@ constexpr char kHelp[] =
 
 }  // namespace
 
-bool account_dialog(const AccountEntry& entry) {
+bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     // A title and a close box only: minimised, it would leave the main window blocked and nothing to see.
-    QDialog dialog(find_process_window(1000), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QDialog dialog(static_cast<QWidget*>(owner.native_window()), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(QStringLiteral("设置翻译账户"));
     dialog.setModal(true);
 
@@ -72,7 +72,7 @@ bool account_dialog(const AccountEntry& entry) {
     // 保存 closes the dialog only once the account is saved; else the problem shows, all kept.
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        const Text fault = save_account(text_from(app_id->text().trimmed()), text_from(key->text().trimmed()));
+        const Text fault = save_account(text_from(app_id->text()), text_from(key->text()));
         if (fault.empty()) {
             dialog.accept();
             return;

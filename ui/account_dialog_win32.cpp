@@ -14,7 +14,6 @@
 #include "text/charset.h"
 #include "ui/account_dialog.h"
 #include "ui/main_window_win32.h"
-#include "ui/notice_win32.h"
 
 const char account_command_place[] = "输入框右键菜单的“翻译账户…”";
 
@@ -68,11 +67,7 @@ std::u16string text_of(HWND control) {
 // What a field holds, without the spaces a copy from a web page brings along.
 Text field_value(HWND control) {
     std::u16string text = text_of(control);
-    constexpr char16_t spaces[] = u" \t\r\n\u3000";
-    const std::size_t first = text.find_first_not_of(spaces);
-    const Text value = first == std::u16string::npos
-                           ? Text()
-                           : utf16_to_ansi(std::u16string_view(text).substr(first, text.find_last_not_of(spaces) - first + 1));
+    const Text value = utf16_to_ansi(text);
     SecureZeroMemory(text.data(), text.size() * sizeof(char16_t));  // it may be the key
     return value;
 }
@@ -240,9 +235,9 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 }  // namespace
 
-bool account_dialog(const AccountEntry& entry) {
+bool account_dialog(const MainWindow& owner_window, const AccountEntry& entry) {
     Dialog d{&entry, screen_dpi_scale()};
-    HWND owner = find_process_window(GetCurrentProcessId(), 1000);
+    const auto owner = static_cast<HWND>(owner_window.native_window());
     return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &kTemplate.dialog, owner, dialog_proc,
                                    reinterpret_cast<LPARAM>(&d)) == IDOK;
 }

@@ -5,6 +5,3 @@
 
 inline void handle_window_created(MainWindow&) {}
 void handle_window_resize(MainWindow& window);
-void handle_translate_click(MainWindow& window);
-// The menu item "翻译账户…": the account dialog, filled with the account in force.
-void handle_account_command(MainWindow& window);

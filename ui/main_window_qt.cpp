@@ -1,5 +1,6 @@
 #include "ui/main_window_qt.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "client/target.h"
 #include "ui/handlers.h"
 #include "ui/text_qt.h"
 
@@ -63,7 +65,7 @@ bool is_plain_escape(const QKeyEvent& key) {
 // The top-level widget: closes on Esc and runs the layout whenever its outer size changes.
 class WindowFrame final : public QWidget {
 public:
-    explicit WindowFrame(MainWindow& window) : window_(window) {}
+    WindowFrame(MainWindow& window, WindowController& controller) : window_(window), controller_(controller) {}
 
     void set_input(QObject* input) { input_ = input; }
 
@@ -83,7 +85,7 @@ public:
         if (watched == input_ && event->type() == QEvent::KeyPress &&
             is_translate_key(*static_cast<QKeyEvent*>(event))) {
             // Queued, so a notice or the account dialog it may open runs outside this key's delivery.
-            QMetaObject::invokeMethod(this, [this] { handle_translate_click(window_); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { controller_.translate_click(); }, Qt::QueuedConnection);
             return true;
         }
         return QWidget::eventFilter(watched, event);
@@ -122,6 +124,7 @@ private:
     }
 
     MainWindow& window_;
+    WindowController& controller_;  // the window's, made after the frame: used only once events come
     QObject* input_ = nullptr;
     QSize laid_out_for_;
     bool fitted_to_frame_ = false;
@@ -129,7 +132,7 @@ private:
 };
 
 QtMainWindow::QtMainWindow()
-    : frame_(std::make_unique<WindowFrame>(*this)),
+    : frame_(std::make_unique<WindowFrame>(*this, controller_)),
       input_(new QPlainTextEdit(frame_.get())),
       output_(new QPlainTextEdit(frame_.get())),
       button_(new QPushButton(QStringLiteral("翻译"), frame_.get())) {
@@ -175,12 +178,13 @@ QtMainWindow::QtMainWindow()
     input_->setGeometry(kInputBox);
     output_->setGeometry(kOutputBox);
     button_->setGeometry(kButton);
-    QObject::connect(button_, &QPushButton::clicked, [this] { handle_translate_click(*this); });
+    QObject::connect(button_, &QPushButton::clicked, [this] { controller_.translate_click(); });
     // The account dialog's item ends the input box's own menu.
     input_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(input_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
         show_box_menu(input_, at, [this](QMenu& menu) {
-            menu.addAction(QStringLiteral("翻译账户…"), [this] { handle_account_command(*this); });
+            add_target_menu(menu);
+            menu.addAction(QStringLiteral("翻译账户…"), [this] { controller_.account_command(); });
         });
     });
     // 复制译文 ends the output box's: the translation alone, without the source shown above it.
@@ -233,6 +237,21 @@ void QtMainWindow::set_content(Control c, const Text& text) {
 
 void QtMainWindow::set_enabled(Control c, bool enabled) { control(c)->setEnabled(enabled); }
 bool QtMainWindow::closed() const { return frame_->closed(); }
+void* QtMainWindow::native_window() const { return frame_.get(); }
+
+void QtMainWindow::add_target_menu(QMenu& menu) {
+    QMenu* languages = menu.addMenu(QStringLiteral("译文语言"));
+    auto* group = new QActionGroup(languages);
+    const Text chosen = controller_.target();
+    for (const TargetLanguage& language : target_languages()) {
+        QAction* item = languages->addAction(qstring_from(Text(language.name)));
+        item->setCheckable(true);
+        item->setChecked(language.code == chosen.view());
+        group->addAction(item);
+        const std::string_view code = language.code;
+        QObject::connect(item, &QAction::triggered, [this, code] { controller_.choose_target(code); });
+    }
+}
 
 void QtMainWindow::move_to(Control c, int left, int top) { control(c)->move(left, top); }
 void QtMainWindow::resize_to(Control c, int width, int height) { control(c)->resize(width, height); }

@@ -3,8 +3,10 @@
 
 #include <memory>
 
+#include "ui/controller.h"
 #include "ui/window.h"
 
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -31,15 +33,19 @@ public:
     void set_content(Control c, const Text& text) override;
     void set_enabled(Control c, bool enabled) override;
     bool closed() const override;
+    void* native_window() const override;
 
 private:
     void move_to(Control c, int left, int top) override;
     void resize_to(Control c, int width, int height) override;
     QWidget* control(Control c) const;
     QPlainTextEdit* box(Control c) const;
+    // 译文语言, the current choice checked.
+    void add_target_menu(QMenu& menu);
 
     std::unique_ptr<WindowFrame> frame_;
     QPlainTextEdit* input_;
     QPlainTextEdit* output_;
     QPushButton* button_;
+    WindowController controller_{*this};
 };

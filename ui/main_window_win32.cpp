@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "client/target.h"
 #include "text/charset.h"
 #include "ui/box_menu_win32.h"
 #include "ui/handlers.h"
@@ -17,6 +18,10 @@ constexpr wchar_t kClassName[] = L"QuorvaneMainWindow";
 constexpr UINT kAccountCommand = 0x0010;
 constexpr UINT kCopyTranslationCommand = 0x0020;
 constexpr UINT kTranslateCommand = 0x0030;
+// 译文语言's items, one a language in target_languages()'s order; a system command's low four bits
+// are the system's.
+constexpr UINT kTargetFirst = 0x0100;
+constexpr UINT kTargetStep = 0x0010;
 constexpr int kOuterWidth = 592;
 constexpr int kOuterHeight = 446;
 constexpr DWORD kWindowStyle =
@@ -61,10 +66,29 @@ HICON load_icon(HINSTANCE instance, int width_metric, int height_metric) {
 
 bool modifier_down(int key) { return GetKeyState(key) < 0; }
 
-// The items that end both the system menu and the input box's menu.
-void append_settings_items(HMENU menu) {
+// 译文语言 with the choice checked.
+void check_target(HMENU languages, const Text& chosen) {
+    const auto all = target_languages();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (all[k].code != chosen.view()) continue;
+        const UINT last = kTargetFirst + kTargetStep * static_cast<UINT>(all.size() - 1);
+        CheckMenuRadioItem(languages, kTargetFirst, last, kTargetFirst + kTargetStep * static_cast<UINT>(k), MF_BYCOMMAND);
+    }
+}
+
+// The items that end both the system menu and the input box's menu: 译文语言 (returned, so that
+// its check can follow the choice) and 翻译账户….
+HMENU append_settings_items(HMENU menu) {
+    HMENU languages = CreatePopupMenu();
+    UINT id = kTargetFirst;
+    for (const TargetLanguage& language : target_languages()) {
+        AppendMenuW(languages, MF_STRING, id, reinterpret_cast<const wchar_t*>(ansi_to_utf16(Text(language.name)).c_str()));
+        id += kTargetStep;
+    }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(languages), L"译文语言");
     AppendMenuW(menu, MF_STRING, kAccountCommand, L"翻译账户…");
+    return languages;
 }
 
 }  // namespace
@@ -106,7 +130,7 @@ bool Win32MainWindow::create(HINSTANCE instance) {
                     instance, this);
     if (!window_) return false;
     // The account dialog at any time: from the window's icon or Alt+Space.
-    if (HMENU menu = GetSystemMenu(window_, FALSE)) append_settings_items(menu);
+    if (HMENU menu = GetSystemMenu(window_, FALSE)) system_targets_ = append_settings_items(menu);
     if (this->outer_width() != outer_width || this->outer_height() != outer_height)
         SetWindowPos(window_, nullptr, 0, 0, outer_width, outer_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
@@ -246,7 +270,7 @@ void Win32MainWindow::show_box_menu(HWND box, LPARAM at) {
     HMENU menu = create_edit_menu(box);
     if (!menu) return;
     if (box == handle(Control::编辑框1)) {
-        append_settings_items(menu);
+        check_target(append_settings_items(menu), controller_.target());
     } else {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING | (last_translation().empty() ? MF_GRAYED : MF_ENABLED), kCopyTranslationCommand,
@@ -259,12 +283,18 @@ void Win32MainWindow::show_box_menu(HWND box, LPARAM at) {
 
 bool Win32MainWindow::run_command(UINT id) {
     switch (id) {
-    case kAccountCommand: handle_account_command(*this); return true;
-    case kTranslateCommand: handle_translate_click(*this); return true;
+    case kAccountCommand: controller_.account_command(); return true;
+    case kTranslateCommand: controller_.translate_click(); return true;
     case kCopyTranslationCommand:
         copy_to_clipboard(window_, ansi_to_utf16(last_translation()));
         return true;
-    default: return false;
+    default: {
+        const auto all = target_languages();
+        const UINT k = (id - kTargetFirst) / kTargetStep;
+        if (id < kTargetFirst || (id - kTargetFirst) % kTargetStep || k >= all.size()) return false;
+        controller_.choose_target(all[k].code);
+        return true;
+    }
     }
 }
 
@@ -327,11 +357,14 @@ LRESULT Win32MainWindow::on_message(UINT message, WPARAM wparam, LPARAM lparam) 
         return 0;
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lparam) == handle(Control::按钮1) && HIWORD(wparam) == BN_CLICKED) {
-            handle_translate_click(*this);
+            controller_.translate_click();
             return 0;
         }
         // Ours, posted from a menu or a key; never while the window is going.
         if (!lparam && HIWORD(wparam) == 0 && !closed_ && run_command(LOWORD(wparam))) return 0;
+        break;
+    case WM_INITMENUPOPUP:
+        if (reinterpret_cast<HMENU>(wparam) == system_targets_) check_target(system_targets_, controller_.target());
         break;
     case WM_SYSCOMMAND:
         if ((wparam & 0xF000) != 0xF000 && run_command(static_cast<UINT>(wparam & 0xFFF0))) return 0;

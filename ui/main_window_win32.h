@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "ui/controller.h"
 #include "ui/window.h"
 
 // The system's DPI; the manifest makes the process DPI-aware, so this is the screen's own.
@@ -39,6 +40,7 @@ public:
     void set_content(Control c, const Text& text) override;
     void set_enabled(Control c, bool enabled) override;
     bool closed() const override { return closed_; }
+    void* native_window() const override { return window_; }
 
 private:
     void move_to(Control c, int left, int top) override;
@@ -66,4 +68,6 @@ private:
     HWND last_focus_ = nullptr;  // the control to give the focus back to on activation
     bool controls_ready_ = false;
     bool closed_ = false;
+    HMENU system_targets_ = nullptr;  // 译文语言 in the system menu
+    WindowController controller_{*this};
 };

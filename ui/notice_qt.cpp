@@ -1,12 +1,14 @@
 // The self-closing notice on Qt: a modal message box owned by the program's own window.
 #include "ui/notice.h"
+#include "ui/window.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdint>
 
-#include "text/events.h"
+#include "text/clock.h"
+#include "ui/events.h"
 #include "ui/notice_qt.h"
 #include "ui/text_qt.h"
 
@@ -40,8 +42,8 @@ void timed_message_box(const Text& text) {
     box.exec();
 }
 
-void failure_message_box(const Text& text) {
+void failure_message_box(const MainWindow& owner, const Text& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("翻译失败"), qstring_from(text), QMessageBox::Ok,
-                    find_process_window(kOwnerSearchMs));
+                    static_cast<QWidget*>(owner.native_window()));
     box.exec();
 }

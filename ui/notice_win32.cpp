@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "text/charset.h"
-#include "text/events.h"
+#include "text/clock.h"
+#include "ui/events.h"
 #include "ui/notice.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -82,8 +84,8 @@ void timed_message_box(const Text& text) {
     box_awaited = outer;
 }
 
-void failure_message_box(const Text& text) {
+void failure_message_box(const MainWindow& owner, const Text& text) {
     const std::u16string units = ansi_to_utf16(text);
-    MessageBoxW(find_process_window(GetCurrentProcessId(), 1000), reinterpret_cast<const wchar_t*>(units.c_str()),
+    MessageBoxW(static_cast<HWND>(owner.native_window()), reinterpret_cast<const wchar_t*>(units.c_str()),
                 L"翻译失败", MB_OK | MB_ICONWARNING);
 }

@@ -34,10 +34,11 @@ public:
     virtual Text content(Control c) const = 0;
     virtual void set_content(Control c, const Text& text) = 0;
 
-    // A finished translation in the output box: the source, a line break, then the translation,
-    // which is kept for 复制译文 (the box itself no longer tells where the source ends).
-    void show_translation(const Text& source, const Text& translation) {
-        set_content(Control::编辑框2, text_concat({source, "\r\n", translation}));
+    // A finished translation in the output box: what it shows (the source, a line break, then the
+    // translation), and the translation alone, kept for 复制译文 (the box no longer tells where the
+    // source ends).
+    void show_translation(const Text& shown, const Text& translation) {
+        set_content(Control::编辑框2, shown);
         translation_ = translation;
     }
     const Text& last_translation() const { return translation_; }
@@ -47,6 +48,9 @@ public:
 
     // True once the user has closed the window; the controls must not be touched then.
     virtual bool closed() const = 0;
+
+    // The platform's window (an HWND, a QWidget*), for the dialogs and notices it owns.
+    virtual void* native_window() const { return nullptr; }
 
 private:
     static int limit_place(int v) { return v < -32627 ? -32627 : v > 32627 ? 32627 : v; }
