@@ -15,12 +15,13 @@ bool rate_limited(const Failure& f) { return spacing_after(f) > 0; }
 
 class PieceSender {
 public:
-    PieceSender(const SendPiece& send, const CancelToken& token, const ProgressReport& report, int of)
-        : send_(send), token_(token), report_(report), of_(of) {}
+    PieceSender(const SendPiece& send, const CancelToken& token, const ProgressReport& report, const Pause& pause,
+                int of)
+        : send_(send), token_(token), report_(report), pause_(pause), of_(of) {}
 
     // One piece, sent again as long as the service asks for patience and that patience lasts.
     Translation send(const Text& piece, int at) {
-        if (spacing_ms_ && !token_.pause(spacing_ms_)) return failed(FailureKind::cancelled);
+        if (spacing_ms_ && !pause(spacing_ms_)) return failed(FailureKind::cancelled);
         // Each of the service's answers has its own count of tries: a 54005 after a 54003 is a first.
         std::map<int, int> failures;
         for (;;) {
@@ -32,11 +33,13 @@ public:
             const auto delay = retry_delay(t.failure, ++failures[t.failure.code]);
             if (!delay) return t;
             if (rate_limited(t.failure)) tell({at, of_, true});
-            if (!token_.pause(*delay)) return failed(FailureKind::cancelled);
+            if (!pause(*delay)) return failed(FailureKind::cancelled);
         }
     }
 
 private:
+    bool pause(std::uint32_t ms) const { return pause_ ? pause_(ms) : token_.pause(ms); }
+
     // A lone piece sent once says nothing: the caller's window stays as it always was.
     void tell(const Progress& p) {
         if (report_ && (of_ > 1 || p.waiting || told_)) {
@@ -48,6 +51,7 @@ private:
     const SendPiece& send_;
     const CancelToken& token_;
     const ProgressReport& report_;
+    const Pause& pause_;
     const int of_;
     std::uint32_t spacing_ms_ = 0;  // after the service's limits, the least time between pieces
     bool told_ = false;
@@ -56,10 +60,10 @@ private:
 }  // namespace
 
 Translation translate_in_pieces(const Text& source, const SendPiece& send_piece, const CancelToken& token,
-                                const ProgressReport& report) {
+                                const ProgressReport& report, const Pause& pause) {
     const std::vector<Piece> pieces = cut_into_pieces(source);
     const int of = static_cast<int>(pieces.size());
-    PieceSender sender(send_piece, token, report, of);
+    PieceSender sender(send_piece, token, report, pause, of);
     if (of == 1) return sender.send(source, 1);
 
     std::vector<Text> translations;

@@ -2,6 +2,8 @@
 // refuses a q over 6000 bytes and answers 54003 to a request within 1 s of the previous one; as a
 // free-tier account it also refuses a q over 1000 characters and answers 54005 to a q over 1000
 // bytes within 3 s of the previous such q. ctest starts both (standin_rate.*, standin_tier.*).
+// Nothing here waits: each request tells the stand-in the time on a clock that only the client's
+// waits move, so the limits hold as they would in real time and each wait is noted in ms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,21 +58,39 @@ protected:
         start_ = stand_in_.log_end();
     }
 
-    Translation translate(const Text& source, std::vector<Progress>* told = nullptr) const {
+    // The waits it asked for are in waits_ afterwards.
+    Translation translate(const Text& source, std::vector<Progress>* told = nullptr) {
         const int port = stand_in_.port();
+        waits_.clear();
         return translate_in_pieces(
             source,
             [port](const Text& piece) {
-                return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(piece), port)), piece);
+                const Text url = redirected_to_stand_in(build_signed_url(piece), port);
+                return translation_from_reply(http_request(text_concat({url, "&clock=", std::to_string(clock_ms())})),
+                                              piece);
             },
-            CancelToken::never(), [&](const Progress& p) {
+            CancelToken::never(),
+            [&](const Progress& p) {
                 if (told) told->push_back(p);
+            },
+            [this](std::uint32_t ms) {
+                waits_.push_back(ms);
+                clock_ms() += ms;
+                return true;
             });
     }
 
     std::vector<Logged> logged() const { return stand_in_.logged_since(start_); }
 
+    std::vector<std::uint32_t> waits_;
+
 private:
+    // One clock for every test in the process, as the stand-ins keep their last requests across tests.
+    static std::int64_t& clock_ms() {
+        static std::int64_t ms = 0;
+        return ms;
+    }
+
     StandInFiles stand_in_;
     std::streamoff start_ = 0;
 };
@@ -95,9 +115,11 @@ TEST_F(LongTextTest, FiftyKilobytesComeBackWholeAndInOrderWithinBothLimits) {
         EXPECT_NE(l.refused, "54000");
         rate_refusals += l.refused == "54003";
     }
-    // Back to back, the second piece meets the limit; from then on the pieces keep 1 s apart, and
-    // the stand-in would have refused any that came sooner.
+    // Back to back, the second piece meets the limit and goes again after 1 s; from then on the
+    // pieces keep 1 s apart, and the stand-in would have refused any that came sooner.
     EXPECT_EQ(rate_refusals, 1);
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(waits_, std::vector<std::uint32_t>(sent.size() - 2, 1000));
     ASSERT_GE(told.size(), 2u);
     EXPECT_GT(told.back().of, 8);
     EXPECT_EQ(told.back().at, told.back().of);
@@ -109,6 +131,7 @@ TEST_F(LongTextTest, TwoQuickTranslationsBothSucceed) {
     EXPECT_TRUE(first.ok) << first.reason().str();
     EXPECT_TRUE(second.ok) << second.reason().str();
     EXPECT_EQ(second.text, Text("世界"));
+    EXPECT_EQ(waits_, std::vector<std::uint32_t>{1000});
     const std::vector<Logged> sent = logged();
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(sent.back().q, "world");
@@ -122,9 +145,10 @@ TEST_F(LongTextTest, ALimitThatNeverEndsGivesTheNoticeAfterThreeRetries) {
     EXPECT_FALSE(t.ok);
     EXPECT_EQ(t.failure.code, 54003);
     EXPECT_EQ(logged().size(), 4u);
-    int waits = 0;
-    for (const Progress& p : told) waits += p.waiting;
-    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(waits_, (std::vector<std::uint32_t>{1000, 2000, 4000}));
+    int waiting = 0;
+    for (const Progress& p : told) waiting += p.waiting;
+    EXPECT_EQ(waiting, 3);
 }
 
 // A free-tier account: no piece over 1000 characters or with a line over 8 KB, and every 54005
@@ -143,8 +167,13 @@ TEST_F(FreeTierTest, TwelveKilobytesComeBackWholeAndInOrder) {
         EXPECT_TRUE(l.refused == "" || l.refused == "54003" || l.refused == "54005") << l.refused;
         long_query_refusals += l.refused == "54005";
     }
-    // Back to back, the second piece meets the limit; from then on the pieces keep 3 s apart.
+    // Back to back, the second piece meets the rate limit (1 s), then the long queries' (3 s); from
+    // then on the pieces keep 3 s apart.
     EXPECT_EQ(long_query_refusals, 1);
+    ASSERT_GE(logged().size(), 4u);
+    std::vector<std::uint32_t> want(logged().size() - 2, 3000);
+    want.front() = 1000;
+    EXPECT_EQ(waits_, want);
 }
 
 TEST_F(FreeTierTest, LongQueriesTooCloseThatNeverEndGiveTheNoticeAfterFourRequests) {
@@ -154,6 +183,9 @@ TEST_F(FreeTierTest, LongQueriesTooCloseThatNeverEndGiveTheNoticeAfterFourReques
     // Four answered 54005; one refused for the rate before them (a test just ended) has its own count.
     const std::vector<Logged> sent = logged();
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Logged& l) { return l.refused != "54003"; }), 4);
+    // Tried again after 3, 6 and 12 s, the notice after the last.
+    ASSERT_GE(waits_.size(), 3u);
+    EXPECT_EQ(std::vector<std::uint32_t>(waits_.end() - 3, waits_.end()), (std::vector<std::uint32_t>{3000, 6000, 12000}));
 }
 
 }  // namespace

@@ -167,13 +167,16 @@ TEST(PiecesTest, RejoinsLinesByCrLfAndTheCutsOfOneLineOnIt) {
     for (const auto& c : cases) EXPECT_EQ(rejoin_pieces(c.pieces, c.translations), c.want) << c.what;
 }
 
-// The service's answers to one translation, in order, and what the pipeline made of them.
+// The service's answers to one translation, in order, and what the pipeline made of them. The
+// waits are noted, not waited, unless the token's own pause is asked for.
 struct Script {
     std::deque<std::string> replies;  // reply bodies; "cancelled" for an exchange ended by a close
     std::vector<Text> sent{};
     std::vector<Progress> told{};
+    std::vector<std::uint32_t> waits{};
     CancelToken token{};
     bool cancel_after_each = false;  // the window closes while each reply is on its way
+    bool token_pause = false;
 
     Translation run(const Text& source) {
         return translate_in_pieces(
@@ -186,7 +189,11 @@ struct Script {
                 if (body == "cancelled") return translation_from_reply({{}, HttpOutcome::cancelled, 0}, piece);
                 return translation_from_reply({Text(body), HttpOutcome::completed, 200}, piece);
             },
-            token, [&](const Progress& p) { told.push_back(p); });
+            token, [&](const Progress& p) { told.push_back(p); },
+            token_pause ? Pause() : Pause([&](std::uint32_t ms) {
+                waits.push_back(ms);
+                return !token.cancelled();
+            }));
     }
 };
 
@@ -201,16 +208,31 @@ TEST(PiecePolicyTest, BusyAndPassingFaultsAreTriedAgainOthersFailAtOnce) {
         std::size_t sends;
         bool ok;
         std::vector<Progress> told;
+        std::vector<std::uint32_t> waits;
     } cases[] = {
         {"busy twice, then through",
          {error_reply("54003"), error_reply("54003"), ok_reply("A")},
          3,
          true,
-         {wait, again, wait, again}},
-        {"the service's time-out, once", {error_reply("52001"), ok_reply("A")}, 2, true, {}},
-        {"a system error twice", {error_reply("52002"), error_reply("52002")}, 2, false, {}},
-        {"a bad sign", {error_reply("54001")}, 1, false, {}},
-        {"the program closing", {"cancelled"}, 1, false, {}},
+         {wait, again, wait, again},
+         {1000, 2000}},
+        {"busy for good: given up after the third retry",
+         {error_reply("54003"), error_reply("54003"), error_reply("54003"), error_reply("54003")},
+         4,
+         false,
+         {wait, again, wait, again, wait, again},
+         {1000, 2000, 4000}},
+        // Each answer counts its own tries: a 54005 after a 54003 waits as a first.
+        {"busy, then long queries too close",
+         {error_reply("54003"), error_reply("54005"), error_reply("54005"), ok_reply("A")},
+         4,
+         true,
+         {wait, again, wait, again, wait, again},
+         {1000, 3000, 6000}},
+        {"the service's time-out, once", {error_reply("52001"), ok_reply("A")}, 2, true, {}, {1000}},
+        {"a system error twice", {error_reply("52002"), error_reply("52002")}, 2, false, {}, {1000}},
+        {"a bad sign", {error_reply("54001")}, 1, false, {}, {}},
+        {"the program closing", {"cancelled"}, 1, false, {}, {}},
     };
     for (auto& c : cases) {
         Script script{c.replies};
@@ -219,6 +241,36 @@ TEST(PiecePolicyTest, BusyAndPassingFaultsAreTriedAgainOthersFailAtOnce) {
         EXPECT_EQ(t.ok, c.ok) << c.what;
         ASSERT_EQ(script.told.size(), c.told.size()) << c.what;
         for (std::size_t i = 0; i < c.told.size(); ++i) EXPECT_EQ(script.told[i].waiting, c.told[i].waiting) << c.what;
+        EXPECT_EQ(script.waits, c.waits) << c.what;
+    }
+}
+
+// After the service's limit, every later piece waits as long as that limit asks before it goes.
+TEST(PiecePolicyTest, PiecesAfterALimitKeepItsSpacing) {
+    const std::string line = times("a", 900) + "\r\n";
+    struct Case {
+        const char* what;
+        std::deque<std::string> replies;
+        std::vector<std::uint32_t> waits;
+    } cases[] = {
+        {"no limit met", {ok_reply("A"), ok_reply("B"), ok_reply("C")}, {}},
+        {"the rate limit on the second piece",
+         {ok_reply("A"), error_reply("54003"), ok_reply("B"), ok_reply("C")},
+         {1000, 1000}},
+        {"long queries too close on the second piece",
+         {ok_reply("A"), error_reply("54005"), ok_reply("B"), ok_reply("C")},
+         {3000, 3000}},
+        {"the rate limit, then long queries too close",
+         {ok_reply("A"), error_reply("54003"), error_reply("54005"), ok_reply("B"), ok_reply("C")},
+         {1000, 3000, 3000}},
+        {"a passing fault sets no spacing", {ok_reply("A"), error_reply("52001"), ok_reply("B"), ok_reply("C")}, {1000}},
+    };
+    for (auto& c : cases) {
+        Script script{c.replies};
+        const Translation t = script.run(Text(line + line + line));
+        EXPECT_TRUE(t.ok) << c.what;
+        EXPECT_TRUE(script.replies.empty()) << c.what;
+        EXPECT_EQ(script.waits, c.waits) << c.what;
     }
 }
 
@@ -289,6 +341,7 @@ TEST(PiecePolicyTest, ACancelDuringAWaitEndsTheTranslation) {
     const std::string line = times("a", 900) + "\r\n";
     Script script{{error_reply("54003"), ok_reply("A")}};
     script.cancel_after_each = true;
+    script.token_pause = true;
     const Translation t = script.run(Text(line + line));
     EXPECT_TRUE(t.cancelled());
     EXPECT_EQ(script.sent.size(), 1u);

@@ -23,6 +23,9 @@ With --tier standard it is an account of the free tier: q takes at most 1000
 characters (54000 past that), one request a second (54003), and a q over 1000
 bytes of UTF-8 within 3 s of the previous such q is answered
     {"error_code":"54005","error_msg":"Long query request frequently"}
+A request with a parameter clock=MS is taken to arrive at MS milliseconds on
+a clock of the client's own, not at the time it comes: a test that only counts
+its waits keeps the limits without waiting them out.
 In every mode a request line or header line over 8 KB is answered 414, as
 common web servers do, and logged as "refused: 414".
 
@@ -452,7 +455,8 @@ class Server(socketserver.ThreadingTCPServer):
                     self.quota = None
                     return ("54004", "Insufficient balance")
                 self.quota -= characters
-            now = time.monotonic()
+            clock = params.get("clock")
+            now = int(clock) / 1000 if clock and clock.isdigit() else time.monotonic()
             if self.rate:
                 if not refused and self.last_request is not None and now - self.last_request < RATE_SECONDS:
                     refused = ("54003", "Invalid Access Limit")
