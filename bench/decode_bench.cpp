@@ -62,7 +62,7 @@ double best_ms(const std::string& body, const std::string& source, int runs) {
         const Translation t = translation_from_reply(reply, source);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
         if (!t.ok) {
-            std::printf("failed: %s\n", t.reason().c_str());
+            std::printf("failed: %s\n", failure_text(t.failure).c_str());
             std::exit(1);
         }
         best = std::min(best, took.count());

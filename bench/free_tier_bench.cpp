@@ -72,12 +72,12 @@ int main(int argc, char** argv) {
         const Translation t = translate_in_pieces(
             source,
             [port](const Text& piece) {
-                return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(piece), port)), piece);
+                return translation_from_reply(http_request(redirected_to_stand_in(signed_url(piece), port)), piece);
             },
             CancelToken::never(), [](const Progress&) {});
         const double took = std::chrono::duration<double>(Clock::now() - t0).count();
         if (!t.ok) {
-            std::printf("run %d failed: %s\n", run + 1, t.reason().c_str());
+            std::printf("run %d failed: %s\n", run + 1, failure_text(t.failure).c_str());
             return 1;
         }
         std::vector<Logged> accepted;

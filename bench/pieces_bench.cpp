@@ -73,11 +73,11 @@ void BM_translate_50kb_client_side(benchmark::State& state) {
         const Translation t = translate_in_pieces(
             text,
             [&](const Text& piece) {
-                benchmark::DoNotOptimize(build_signed_url(account, piece, fresh_salt()));
+                benchmark::DoNotOptimize(sign_request(account, piece, fresh_salt(), "zh").url);
                 return translation_from_reply({replies[next++ % replies.size()], HttpOutcome::completed, 200}, piece);
             },
             CancelToken::never(), {});
-        if (!t.ok) state.SkipWithError(t.reason().c_str());
+        if (!t.ok) state.SkipWithError(failure_text(t.failure).c_str());
         benchmark::DoNotOptimize(t);
     }
     state.counters["pieces"] = static_cast<double>(replies.size());

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "client/signing.h"
+#include "tests/standin.h"
 #include "text/charset.h"
 
 namespace {
@@ -23,12 +24,12 @@ Text mixed_text(std::size_t size, std::string_view unit = kChinese) {
 
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20); }
 
-void BM_build_signed_url(benchmark::State& state) {
+void BM_signed_url(benchmark::State& state) {
     Text q = mixed_text(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(build_signed_url(q));
+    for (auto _ : state) benchmark::DoNotOptimize(signed_url(q));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_build_signed_url)->Apply(sizes);
+BENCHMARK(BM_signed_url)->Apply(sizes);
 
 void BM_ansi_to_utf8(benchmark::State& state) {
     Text text = mixed_text(state.range(0));

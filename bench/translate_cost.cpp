@@ -32,7 +32,7 @@ void measure(const char* name, const Text& source, int port, int runs) {
     std::vector<double> sign, exchange, read;
     for (int i = 0; i < runs; ++i) {
         auto t0 = Clock::now();
-        Text url = redirected_to_stand_in(build_signed_url(source), port);
+        Text url = redirected_to_stand_in(signed_url(source), port);
         sign.push_back(ms_since(t0));
         auto t1 = Clock::now();
         HttpReply reply = http_request(url);
@@ -41,7 +41,7 @@ void measure(const char* name, const Text& source, int port, int runs) {
         Translation t = translation_from_reply(reply, source);
         read.push_back(ms_since(t2));
         if (!t.ok) {
-            std::printf("%s: failed: %s\n", name, t.reason().c_str());
+            std::printf("%s: failed: %s\n", name, failure_text(t.failure).c_str());
             std::exit(1);
         }
     }

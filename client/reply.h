@@ -16,7 +16,6 @@ struct Translation {
     Text partial{};
     std::size_t partial_source_size = 0;
 
-    Text reason() const { return ok ? Text() : failure_text(failure); }
     bool cancelled() const { return !ok && failure.kind == FailureKind::cancelled; }
 };
 

@@ -1,7 +1,6 @@
 #include "client/signing.h"
 
 #include "client/md5.h"
-#include "client/target.h"
 #include "text/charset.h"
 
 namespace {
@@ -32,12 +31,6 @@ void append_percent_encoded(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
-Text percent_encode(const Text& text) {
-    std::string out;
-    append_percent_encoded(out, text.view());
-    return Text(std::move(out));
-}
-
 SignedUrl sign_request(const Account& account, const Text& q, const Text& salt, std::string_view to) {
     // Identifier, salt and key are ASCII: their UTF-8 is themselves, so q is converted once.
     ByteBuffer utf8_q = ansi_to_utf8(q);
@@ -51,13 +44,7 @@ SignedUrl sign_request(const Account& account, const Text& q, const Text& salt, 
     return {Text(std::move(url)), !sign.empty()};
 }
 
-Text build_signed_url(const Account& account, const Text& q, const Text& salt) {
-    return sign_request(account, q, salt, target_for(q, account.target.view())).url;
-}
-
 Text fresh_salt() {
     seed_random();
     return to_text(random_int(32768, 65536));
 }
-
-Text build_signed_url(const Text& q) { return build_signed_url(read_account(), q, fresh_salt()); }

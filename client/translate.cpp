@@ -8,10 +8,6 @@
 #include "client/target.h"
 #include "client/translate_pieces.h"
 
-Translation translate_text(const Text& source, const CancelToken& token, const ProgressReport& report) {
-    return translate_text(source, read_account(), token, report);
-}
-
 Translation translate_text(const Text& source, const Account& account, const CancelToken& token,
                            const ProgressReport& report) {
     if (!account.fault.empty()) return failed(FailureKind::account, 0, account.fault);

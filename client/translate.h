@@ -22,7 +22,3 @@ using ProgressReport = std::function<void(const Progress&)>;
 // wait, on the calling thread.
 Translation translate_text(const Text& source, const Account& account, const CancelToken& token,
                            const ProgressReport& report);
-
-// The same with the account in force now.
-Translation translate_text(const Text& source, const CancelToken& token = CancelToken::never(),
-                           const ProgressReport& report = {});

@@ -73,11 +73,13 @@ protected:
     std::string appid_accepted_for(const std::string& q) {
         const Account account = read_account();
         Translation t = translation_from_reply(
-            http_request(redirected_to_stand_in(build_signed_url(account, Text(q), fresh_salt()))), q);
+            http_request(redirected_to_stand_in(sign_request(account, Text(q), fresh_salt(), "zh").url)), q);
         t.failure.account = account.origin;  // as the pipeline names the account it used
-        if (!t.ok) return "failed: " + t.reason().str();
+        if (!t.ok) return "failed: " + failure_text(t.failure).str();
         const std::string log = read_log();
-        const std::size_t at = log.rfind("&q=" + percent_encode(Text(q)).str() + "&");
+        std::string encoded;  // as the request carries it: every byte %XX
+        for (unsigned char c : q) encoded += "%" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+        const std::size_t at = log.rfind("&q=" + encoded + "&");
         const std::size_t query = log.rfind("query: appid=", at);
         if (at == std::string::npos || query == std::string::npos) return "not in the stand-in's log";
         return log.substr(query + 13, at - query - 13);
@@ -150,11 +152,11 @@ TEST_F(AccountTest, ABadAccountFailsTheTranslationNamingTheFaultNeverTheKey) {
         set_environment("QUORVANE_APP_ID", c.environment_id);
         set_environment("QUORVANE_SECRET_KEY", c.environment_key);
         write_file(file, c.contents);
-        Translation t = translate_text("hello");
+        Translation t = translate_text("hello", read_account(), CancelToken::never(), {});
         EXPECT_FALSE(t.ok);
         EXPECT_EQ(t.failure.kind, FailureKind::account);
         EXPECT_EQ(t.failure.detail, Text(c.fault));
-        EXPECT_EQ(t.reason().view().find("Second"), std::string_view::npos);
+        EXPECT_EQ(failure_text(t.failure).view().find("Second"), std::string_view::npos);
     }
 }
 
@@ -249,7 +251,7 @@ TEST_F(AccountTest, ABadServiceUrlFailsTheTranslationBeforeAnythingIsSent) {
     set_environment("QUORVANE_APP_ID", "20240001");
     set_environment("QUORVANE_SECRET_KEY", "Second_Key_2");
     write_file(per_user().path, "[service]\nurl = file:///etc/passwd\n");
-    const Translation t = translate_text("hello");
+    const Translation t = translate_text("hello", read_account(), CancelToken::never(), {});
     EXPECT_EQ(t.failure.kind, FailureKind::service_url);
     EXPECT_EQ(t.failure.detail.view().find(per_user().shown.view()), 0u) << t.failure.detail.view();
 }

@@ -68,7 +68,7 @@ TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
         EXPECT_FALSE(t.ok) << c.modes;
         EXPECT_EQ(t.text, Text()) << c.modes;
         EXPECT_TRUE(std::find(c.kinds.begin(), c.kinds.end(), t.failure.kind) != c.kinds.end())
-            << c.modes << ": " << t.reason().str();
+            << c.modes << ": " << failure_text(t.failure).str();
         // Nothing followed elsewhere, not even back to the same place.
         EXPECT_EQ(requests_for(c.modes) - asked, 1) << c.modes;
         // The cap plus the runtime's own: never the stream. (Wine's WinInet stores header lines
@@ -93,7 +93,7 @@ TEST_F(HostileReplyTest, AReplyCutByItsLengthIsNeverAShorterTranslation) {
 
 TEST_F(HostileReplyTest, TheLargestReplyTheCapAllowsStillTranslates) {
     Translation t = translation_from_reply(fetch(fault_url("big=1048576")), "big");
-    EXPECT_TRUE(t.ok) << t.reason().str();
+    EXPECT_TRUE(t.ok) << failure_text(t.failure).str();
     EXPECT_EQ(t.text.size(),
               1048576u - std::string(R"({"from":"en","to":"zh","trans_result":[{"src":"big","dst":""}]})").size());
 }

@@ -92,7 +92,7 @@ protected:
 TEST_F(HttpsTest, TheDefaultGoesOverTlsAndNothingInTheClear) {
     const std::size_t logged = standin_log().size();
     const Translation t = translate_text("hello", account_at(std::string(default_service_url)), CancelToken::never(), {});
-    ASSERT_TRUE(t.ok) << t.reason().str();
+    ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
     EXPECT_EQ(t.text, Text("\xC4\xE3\xBA\xC3"));  // 你好
     const std::string sent = standin_log().substr(logged);
     EXPECT_EQ(entries(sent, "tls"), 1) << sent;
@@ -106,7 +106,7 @@ TEST_F(HttpsTest, TheDefaultGoesOverTlsAndNothingInTheClear) {
 TEST_F(HttpsTest, PlainHttpOnlyWhenTheUrlSaysSo) {
     const std::size_t logged = standin_log().size();
     const Translation t = translate(std::string("http://api.fanyi.baidu.com") + path);
-    ASSERT_TRUE(t.ok) << t.reason().str();
+    ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
     const std::string sent = standin_log().substr(logged);
     EXPECT_EQ(entries(sent, "plain"), 1) << sent;
     EXPECT_EQ(entries(sent, "tls"), 0) << sent;
@@ -117,7 +117,7 @@ TEST_F(HttpsTest, ACertificateTheSystemDoesNotTrustIsAFailureOfItsOwn) {
     const Translation t = translate(std::string("https://fanyi-api.baidu.com:8443") + path);
     EXPECT_FALSE(t.ok);
     EXPECT_EQ(t.text, Text());
-    EXPECT_EQ(t.failure.kind, FailureKind::certificate) << t.reason().str();
+    EXPECT_EQ(t.failure.kind, FailureKind::certificate) << failure_text(t.failure).str();
     // The text never went: the handshake was given up.
     const std::string sent = standin_log().substr(logged);
     EXPECT_EQ(sent.find("query: "), std::string::npos) << sent;
@@ -130,7 +130,7 @@ TEST_F(HttpsTest, TheSystemsProxyIsTheRoadWhenItIsTheOnlyOne) {
         const SystemProxy proxy("127.0.0.1:3128");
         const std::size_t logged = standin_log().size();
         const Translation t = translate(unreachable);
-        ASSERT_TRUE(t.ok) << t.reason().str();
+        ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
         EXPECT_EQ(t.text, Text("\xC4\xE3\xBA\xC3"));
         const std::string sent = standin_log().substr(logged);
         EXPECT_NE(sent.find(" proxy\nCONNECT fanyi-api.baidu.com:4443 HTTP/1."), std::string::npos) << sent;
@@ -145,7 +145,7 @@ TEST_F(HttpsTest, TheSystemsProxyIsTheRoadWhenItIsTheOnlyOne) {
         // proxy's failure, not the service's.
         const SystemProxy asking("127.0.0.1:3128");
         const Translation t = translate(std::string("http://api.fanyi.baidu.com") + path);
-        EXPECT_EQ(t.failure.kind, FailureKind::proxy) << t.reason().str();
+        EXPECT_EQ(t.failure.kind, FailureKind::proxy) << failure_text(t.failure).str();
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(HttpsTest, HostileRepliesOverTlsEndAsOverPlainHttp) {
     for (const auto& c : cases) {
         const Translation t = translation_from_reply(http_request(url(c.modes), CancelToken::never(), c.limits), "");
         EXPECT_FALSE(t.ok) << c.modes;
-        EXPECT_EQ(t.failure.kind, c.kind) << c.modes << ": " << t.reason().str();
+        EXPECT_EQ(t.failure.kind, c.kind) << c.modes << ": " << failure_text(t.failure).str();
     }
     CancelToken token;
     std::thread closer([&] {

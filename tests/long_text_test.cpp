@@ -65,7 +65,7 @@ protected:
         return translate_in_pieces(
             source,
             [port](const Text& piece) {
-                const Text url = redirected_to_stand_in(build_signed_url(piece), port);
+                const Text url = redirected_to_stand_in(signed_url(piece), port);
                 return translation_from_reply(http_request(text_concat({url, "&clock=", std::to_string(clock_ms())})),
                                               piece);
             },
@@ -105,7 +105,7 @@ TEST_F(LongTextTest, FiftyKilobytesComeBackWholeAndInOrderWithinBothLimits) {
     ASSERT_GT(d.text.size(), 48000u);
     std::vector<Progress> told;
     const Translation t = translate(Text(d.text), &told);
-    ASSERT_TRUE(t.ok) << t.reason().str();
+    ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
     EXPECT_TRUE(t.text == Text(d.translation)) << "the translation is not every line in order";
 
     const std::vector<Logged> sent = logged();
@@ -128,8 +128,8 @@ TEST_F(LongTextTest, FiftyKilobytesComeBackWholeAndInOrderWithinBothLimits) {
 TEST_F(LongTextTest, TwoQuickTranslationsBothSucceed) {
     const Translation first = translate("hello");
     const Translation second = translate("world");
-    EXPECT_TRUE(first.ok) << first.reason().str();
-    EXPECT_TRUE(second.ok) << second.reason().str();
+    EXPECT_TRUE(first.ok) << failure_text(first.failure).str();
+    EXPECT_TRUE(second.ok) << failure_text(second.failure).str();
     EXPECT_EQ(second.text, Text("世界"));
     EXPECT_EQ(waits_, std::vector<std::uint32_t>{1000});
     const std::vector<Logged> sent = logged();
@@ -157,7 +157,7 @@ TEST_F(FreeTierTest, TwelveKilobytesComeBackWholeAndInOrder) {
     const Document d = twelve_kilobytes();
     ASSERT_GT(d.text.size(), 11500u);
     const Translation t = translate(Text(d.text));
-    ASSERT_TRUE(t.ok) << t.reason().str();
+    ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
     EXPECT_TRUE(t.text == Text(d.translation)) << "the translation is not every line in order";
 
     int long_query_refusals = 0;

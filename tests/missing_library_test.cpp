@@ -12,9 +12,9 @@ namespace {
 TEST(MissingLibraryTest, TheNoticeNamesIt) {
     const char* missing = std::getenv("QUORVANE_MISSING_LIBRARY");
     ASSERT_NE(missing, nullptr) << "run through ctest: it hides the library";
-    Translation t = translate_text("hello");
+    Translation t = translate_text("hello", read_account(), CancelToken::never(), {});
     EXPECT_FALSE(t.ok);
-    EXPECT_NE(t.reason().view().find(missing), std::string_view::npos) << t.reason().str();
+    EXPECT_NE(failure_text(t.failure).view().find(missing), std::string_view::npos) << failure_text(t.failure).str();
 }
 
 }  // namespace

@@ -324,7 +324,7 @@ TEST(PiecePolicyTest, BlankLinesAcrossPiecesStayAsTheSourceHasThem) {
                                           piece);
         };
         const Translation t = translate_in_pieces(Text(c.source), answer, CancelToken::never(), {});
-        ASSERT_TRUE(t.ok) << c.what << ": " << t.reason().str();
+        ASSERT_TRUE(t.ok) << c.what << ": " << failure_text(t.failure).str();
         std::string want;  // the source, each line that is not blank made "X"
         for (std::size_t at = 0; at <= c.source.size();) {
             const std::size_t end = std::min(c.source.find(blank, at), c.source.size());
@@ -360,6 +360,30 @@ TEST(PiecePolicyTest, AFailedPieceFailsTheWholeAndNamesItself) {
     ASSERT_EQ(script.told.size(), 2u);
     EXPECT_EQ(script.told[1].at, 2);
     EXPECT_EQ(script.told[1].of, 3);
+}
+
+// What came back before the failed piece is kept, with where the rest of the source begins; a failed
+// first piece, or a cancel, keeps nothing.
+TEST(PiecePolicyTest, WhatCameBackBeforeAFailedPieceIsKept) {
+    const std::string a = times("a", 900) + "\r\n", b = times("b", 900) + "\r\n", c = times("c", 900);
+    struct Case {
+        const char* what;
+        std::vector<std::string> replies;
+        std::string partial;
+        std::size_t partial_source_size;
+    } cases[] = {
+        {"second of three", {ok_reply("A"), error_reply("54004")}, "A", a.size()},
+        {"third of three", {ok_reply("A"), ok_reply("B"), error_reply("54004")}, "A\r\nB", a.size() + b.size()},
+        {"first", {error_reply("54004")}, "", 0},
+        {"cancelled", {ok_reply("A"), "cancelled"}, "", 0},
+    };
+    for (const Case& k : cases) {
+        Script script{{k.replies.begin(), k.replies.end()}};
+        const Translation t = script.run(Text(a + b + c));
+        EXPECT_FALSE(t.ok) << k.what;
+        EXPECT_EQ(t.partial, Text(k.partial)) << k.what;
+        EXPECT_EQ(t.partial_source_size, k.partial_source_size) << k.what;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "client/md5.h"
 #include "client/signing.h"
 #include "client/target.h"
+#include "tests/standin.h"
 #include "text/charset.h"
 
 namespace {
@@ -37,19 +38,6 @@ TEST(Md5Test, ServicePublishedSignExamples) {
     EXPECT_EQ(md5_hex(ansi_to_utf8(source)), Text("558fdd96815e4215375bda5c14085cb4"));
 }
 
-TEST(SigningTest, PercentEncodeWritesEveryByte) {
-    struct Case {
-        Text in, want;
-    } cases[] = {
-        {"abc", "%61%62%63"},
-        {"\n", "%0A"},
-        {" &+%", "%20%26%2B%25"},
-        {"", ""},
-        {std::string_view("\xC4\xE3\xFF"), "%C4%E3%FF"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(percent_encode(c.in), c.want);
-}
-
 // The signature, which ends the URL.
 Text last_32(const Text& url) { return url.view().substr(url.size() - 32); }
 
@@ -57,12 +45,12 @@ TEST(SigningTest, UrlPiecesForAFixedSalt) {
     Text sign = md5_of(std::string("52718364950127384") + "abc" + "32768" + "Hq7ZrW2mTfo9YcNp_Lx3");
     Text want = text_concat({"https://fanyi-api.baidu.com/api/trans/vip/translate?appid=", "52718364950127384",
                              "&q=", "%61%62%63", "&from=auto&to=zh&salt=", "32768", "&sign=", sign});
-    EXPECT_EQ(build_signed_url(builtin_account(), "abc", "32768"), want);
+    EXPECT_EQ(sign_request(builtin_account(), "abc", "32768", "zh").url, want);
     EXPECT_EQ(text_length(sign), 32);
 
     // Another account signs with its own appid and key, and goes to its own service URL.
-    Text other = build_signed_url(
-        {"20240001", "Second_Key_2", {}, {}, "http://api.fanyi.baidu.com/api/trans/vip/translate"}, "abc", "32768");
+    Text other = sign_request(
+        {"20240001", "Second_Key_2", {}, {}, "http://api.fanyi.baidu.com/api/trans/vip/translate"}, "abc", "32768", "zh").url;
     EXPECT_EQ(text_mid(other, 1, text_find(other, "&q=") - 1),
               "http://api.fanyi.baidu.com/api/trans/vip/translate?appid=20240001");
     EXPECT_EQ(last_32(other), md5_of("20240001abc32768Second_Key_2"));
@@ -70,13 +58,13 @@ TEST(SigningTest, UrlPiecesForAFixedSalt) {
 
 TEST(SigningTest, QuerySendsUtf8AndSignsTheRawText) {
     Text hello_zh(std::string_view("\xC4\xE3\xBA\xC3"));  // 你好
-    Text url = build_signed_url(builtin_account(), hello_zh, "40000");
+    Text url = sign_request(builtin_account(), hello_zh, "40000", "zh").url;
     EXPECT_NE(text_find(url, "&q=%E4%BD%A0%E5%A5%BD&from="), -1);
     Text sign =
         md5_of(std::string("52718364950127384") + "\xE4\xBD\xA0\xE5\xA5\xBD" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3");
     EXPECT_EQ(last_32(url), sign);
 
-    Text two_lines = build_signed_url(builtin_account(), "a\r\nb", "40000");
+    Text two_lines = sign_request(builtin_account(), "a\r\nb", "40000", "zh").url;
     EXPECT_NE(text_find(two_lines, "&q=%61%0D%0A%62&"), -1);
     EXPECT_EQ(last_32(two_lines),
               md5_of(std::string("52718364950127384") + "a\r\nb" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3"));
@@ -90,9 +78,9 @@ TEST(SigningTest, SaltsAreFiveDigitsFrom32768To65535) {
     }
     // The URL carries the salt it signed with.
     for (int i = 0; i < 50; ++i) {
-        Text url = build_signed_url("x");
+        Text url = signed_url("x");
         Text salt = text_mid(url, text_find(url, "&salt=") + 6, 5);
-        EXPECT_EQ(url, build_signed_url(read_account(), "x", salt));
+        EXPECT_EQ(url, sign_request(read_account(), "x", salt, "zh").url);
     }
 }
 

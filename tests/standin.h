@@ -6,6 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "client/account.h"
+#include "client/signing.h"
+#include "client/target.h"
 #include "text/text.h"
 
 struct StandIn {
@@ -29,6 +32,12 @@ inline Text service_url(const std::string& query, int port = stand_in().port) {
 // A request that the stand-in answers with the given fault modes, comma separated.
 inline Text fault_url(const std::string& modes) {
     return service_url("appid=52718364950127384&q=fault:" + modes + "&from=auto&to=zh&salt=32768&sign=");
+}
+
+// The URL the program would send for `q`: this machine's account, a fresh salt, the target it picks.
+inline Text signed_url(const Text& q) {
+    const Account account = read_account();
+    return sign_request(account, q, fresh_salt(), target_for(q, account.target.view())).url;
 }
 
 // A URL built for the service (http or https), sent to the stand-in's plain HTTP instead: the same

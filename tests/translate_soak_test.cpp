@@ -14,8 +14,8 @@ TEST(TranslateSoakTest, AThousandTranslationsInARow) {
     long first = 0;
     for (int i = 0; i < 1000; ++i) {
         Text source = i % 2 ? "hello\r\nworld" : "你好";
-        Translation t = translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(source))), source);
-        ASSERT_TRUE(t.ok) << i << ": " << t.reason().str();
+        Translation t = translation_from_reply(http_request(redirected_to_stand_in(signed_url(source))), source);
+        ASSERT_TRUE(t.ok) << i << ": " << failure_text(t.failure).str();
         if (i == 9) first = resident_kib();  // after the allocators have warmed up
     }
     long last = resident_kib();

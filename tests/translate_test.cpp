@@ -45,7 +45,7 @@ TEST(TranslationFromReplyTest, TakesEveryDstAsAJsonString) {
     };
     for (const auto& c : cases) {
         Translation t = translation_from_reply(reply(c.body), "x");
-        EXPECT_TRUE(t.ok) << c.body << " " << t.reason().str();
+        EXPECT_TRUE(t.ok) << c.body << " " << failure_text(t.failure).str();
         EXPECT_EQ(t.text, c.want) << c.body;
     }
 }
@@ -232,7 +232,7 @@ TEST(TranslationFromReplyTest, HostileJsonHasADecidedOutcome) {
     };
     for (const auto& c : cases) {
         Translation t = translation_from_reply(reply(c.body), "x");
-        EXPECT_EQ(t.ok, c.kind == K::cannot_connect) << c.what << ": " << t.reason().str();
+        EXPECT_EQ(t.ok, c.kind == K::cannot_connect) << c.what << ": " << failure_text(t.failure).str();
         EXPECT_EQ(t.failure.kind, c.kind) << c.what;
         EXPECT_EQ(t.text, c.want) << c.what;
     }
@@ -265,7 +265,7 @@ protected:
     void SetUp() override { ASSERT_NE(stand_in().port, 0) << "run through ctest: it starts the stand-in service"; }
 
     static Translation translate_locally(const Text& source) {
-        return translation_from_reply(http_request(redirected_to_stand_in(build_signed_url(source))), source);
+        return translation_from_reply(http_request(redirected_to_stand_in(signed_url(source))), source);
     }
 };
 
@@ -283,7 +283,7 @@ TEST_F(PipelineTest, TranslatesLikeTheService) {
     };
     for (const auto& c : cases) {
         Translation t = translate_locally(c.source);
-        EXPECT_TRUE(t.ok) << c.source.str() << ": " << t.reason().str();
+        EXPECT_TRUE(t.ok) << c.source.str() << ": " << failure_text(t.failure).str();
         EXPECT_EQ(t.text, c.want) << c.source.str();
     }
 }
@@ -292,12 +292,12 @@ TEST_F(PipelineTest, TranslatesLikeTheService) {
 TEST_F(PipelineTest, AnEntryForEveryLineKeepsTheBlankLinesToo) {
     Translation t = translation_from_reply(http_request(fault_url("blanklines%20hello%0D%0A%0D%0Aworld")),
                                            "hello\r\n\r\nworld");
-    EXPECT_TRUE(t.ok) << t.reason().str();
+    EXPECT_TRUE(t.ok) << failure_text(t.failure).str();
     EXPECT_EQ(t.text, Text("你好\r\n\r\n世界"));
 }
 
 TEST_F(PipelineTest, ServiceErrorsAreReported) {
-    Text url = redirected_to_stand_in(build_signed_url("hello"));
+    Text url = redirected_to_stand_in(signed_url("hello"));
     Text bad_sign = text_concat({text_left(url, text_length(url) - 32), "00000000000000000000000000000000"});
     Text other_app = text_substitute(url, "appid=52718364950127384", "appid=11111111111111111");
     Text empty_q = text_substitute(url, "&q=%68%65%6C%6C%6F&", "&q=&");
@@ -332,7 +332,7 @@ TEST_F(PipelineTest, FaultsGiveTheTranslationOrTheReason) {
     };
     for (const auto& c : cases) {
         Translation t = translation_from_reply(http_request(fault_url(c.modes)), "fault:" + c.modes);
-        EXPECT_EQ(t.ok, c.ok) << c.modes << ": " << t.reason().str();
+        EXPECT_EQ(t.ok, c.ok) << c.modes << ": " << failure_text(t.failure).str();
         EXPECT_EQ(t.failure.kind, c.kind) << c.modes;
         EXPECT_EQ(t.failure.code, c.code) << c.modes;
     }

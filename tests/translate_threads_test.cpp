@@ -39,7 +39,7 @@ TEST(TranslateThreadsTest, TwoHundredWorkersEveryTenthCancelled) {
     for (int i = 0; i < 200; ++i) {
         const bool cancel = i % 10 == 9;
         // Held back by the stand-in when it is to be cancelled.
-        const Text url = cancel ? fault_url("slow=2000") : redirected_to_stand_in(build_signed_url("hello"));
+        const Text url = cancel ? fault_url("slow=2000") : redirected_to_stand_in(signed_url("hello"));
         start_worker([&, url](const CancelToken& token) {
             Translation t = translation_from_reply(http_request(url, token), "hello");
             post_to_window([&, t] {

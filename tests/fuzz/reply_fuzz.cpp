@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(t.failure.kind == FailureKind::cannot_connect);  // untouched
     } else {
         check(t.text.empty());
-        check(!t.reason().empty());
+        check(!failure_text(t.failure).empty());
     }
     return 0;
 }
