@@ -245,7 +245,7 @@ TEST_F(TargetLanguageWin32Test, TheLanguageChosenGoesOutIsSavedAndOutlivesAResta
     EXPECT_EQ(read_file(ini()), "[translation]\r\nto = jp\r\n");
 
     logged = standin_log().size();
-    translate_and_wait("hello");
+    translate_and_wait("world");  // another text, so that the output box changes
     EXPECT_EQ(last_target(logged), "jp");
 
     end_program(process_);
