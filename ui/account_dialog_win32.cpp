@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/account.h"
+#include "client/system_library_win32.h"
 #include "text/charset.h"
 #include "ui/account_dialog.h"
 #include "ui/main_window_win32.h"
@@ -50,6 +51,17 @@ struct Wide {
     operator const wchar_t*() const { return reinterpret_cast<const wchar_t*>(units.c_str()); }
     std::u16string units;
 };
+
+// The address in the user's browser. Shell32 is large and pulls much of the shell in: opened from
+// System32 at the first click, start-up pays nothing for it.
+void open_in_browser(HWND owner, const Text& address) {
+    static const auto shell_execute = [] {
+        decltype(&ShellExecuteW) function = nullptr;
+        look_up(open_system_library(L"shell32.dll"), "ShellExecuteW", function);
+        return function;
+    }();
+    if (shell_execute) shell_execute(owner, L"open", Wide(address), nullptr, nullptr, SW_SHOWNORMAL);
+}
 
 std::u16string text_of(HWND control) {
     std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, u'\0');
@@ -200,7 +212,7 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         // Only our own address is ever opened.
         const auto* link = reinterpret_cast<const NMLINK*>(lparam);
         if (link->hdr.idFrom != kHelpId || (link->hdr.code != NM_CLICK && link->hdr.code != NM_RETURN)) return FALSE;
-        ShellExecuteW(window, L"open", Wide(account_site), nullptr, nullptr, SW_SHOWNORMAL);
+        open_in_browser(window, account_site);
         return TRUE;
     }
     case WM_COMMAND:
