@@ -101,6 +101,7 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
     failures.push_back({.kind = K::account, .detail = "/home/u/.config/quorvane/quorvane.ini 中缺少 appid"});
     failures.push_back({.kind = K::service_url,
                         .detail = "C:\\x\\quorvane.ini 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
+    failures.push_back({.kind = K::target_language, .detail = "C:\\x\\quorvane.ini 中 [translation] 的 to 不是可选的译文语言：ja"});
     failures.push_back({.kind = K::signing, .detail = "无法打开系统库 libcrypto.so.3"});
     failures.push_back({.kind = K::missing_library, .detail = "libcurl.so.4"});
     for (int code : {52001, 52002, 54000, 54003, 54004, 54005, 58000, 58001, 58002, 90107, 59999})
