@@ -31,13 +31,14 @@ public:
     Converter& operator=(const Converter&) = delete;
 
     // Converts in, calling on_error(offset of the bad input, the error) to learn how many
-    // input bytes to skip and what to write instead.
+    // input bytes to skip and what to write instead. `expected` is the output's likely size; it
+    // grows when that is too little.
     template <class OnError>
-    std::string run(std::string_view in, OnError on_error) {
+    std::string run(std::string_view in, OnError on_error, std::size_t expected) {
         std::string out;
         if (cd_ == reinterpret_cast<iconv_t>(-1)) return out;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        out.resize(in.size() * 2 + 16);
+        out.resize(expected + 16);
         char* src = const_cast<char*>(in.data());
         std::size_t src_left = in.size(), used = 0;
         while (src_left > 0) {
@@ -121,7 +122,7 @@ Text wide_to_ansi(std::u32string chars) {
         // Undecodable input, a lone surrogate, or one of the few private-use characters GB18030
         // left without a code.
         return Replacement{sizeof c, c == kEuroMark ? "\x80" : "?"};
-    }));
+    }, chars.size() * 2));  // most characters take one or two bytes
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ ByteBuffer ansi_to_utf8(const Text& text) {
         if (rest[0] == '\x80') return Replacement{1, "\xE2\x82\xAC"};  // the euro sign of code page 936
         // A four-byte sequence that stands for no character is one "?", as a byte that starts none is.
         return Replacement{is_four_byte_sequence(rest, 0) ? 4u : 1u, "?"};
-    }));
+    }, text.size() * 3 / 2));  // a two-byte character takes three
 }
 
 std::u16string ansi_to_utf16(const Text& text) {
