@@ -327,8 +327,14 @@ TEST_F(QuorvaneTest, OutputBoxIsWhiteReadOnlyAndOutOfTheTabOrder) {
     EXPECT_EQ(screen_pixel(in_output), white);
     EXPECT_EQ(screen_pixel(between), face);
 
-    click_at(centre_on_screen(output()));
-    ASSERT_TRUE(wait_until([&] { return focus() == output(); }));
+    // Clicked again when the first click is lost: Wine on a loaded X server may drop a click that
+    // comes with its own pointer move.
+    bool focused = false;
+    for (int attempt = 0; attempt < 3 && !focused; ++attempt) {
+        click_at(centre_on_screen(output()));
+        focused = wait_until([&] { return focus() == output(); }, 3000);
+    }
+    ASSERT_TRUE(focused);
     press('X');
     press(VK_RETURN);
     // From the output box Tab goes on to the button; by then the keys above have been handled.
