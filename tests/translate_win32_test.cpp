@@ -308,14 +308,7 @@ TEST_F(TranslateWin32Test, StaysLiveWhileTheServiceTakesItsTime) {
 // typed, whatever the system's code page.
 TEST_F(TranslateWin32Test, ChinesePastedGoesOutAsUtf8AndComesBackRight) {
     const std::wstring pasted = L"你好世界";
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const SIZE_T size = (pasted.size() + 1) * sizeof(wchar_t);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(GlobalLock(block), pasted.c_str(), size);
-    GlobalUnlock(block);
-    ASSERT_TRUE(SetClipboardData(CF_UNICODETEXT, block));
-    CloseClipboard();
+    set_clipboard_text(pasted);
     press('V', {VK_CONTROL});
     ASSERT_TRUE(wait_until([&] { return wide_text_of(input_) == pasted; }))
         << "input box shows \"" << text_of(input_) << "\"";
@@ -327,6 +320,23 @@ TEST_F(TranslateWin32Test, ChinesePastedGoesOutAsUtf8AndComesBackRight) {
     EXPECT_EQ(wide_text_of(input_), L"");
     const std::string sent = standin_log().substr(logged);
     EXPECT_NE(sent.find("&q=%E4%BD%A0%E5%A5%BD%E4%B8%96%E7%95%8C&from=auto"), std::string::npos) << sent;
+}
+
+// Characters code page 936 lacks (and a surrogate pair) go out as exactly their UTF-8 bytes and
+// come back whole: the stand-in gives back what it has no word for.
+TEST_F(TranslateWin32Test, CharactersOutsideTheChineseCodePageGoOutAndComeBackWhole) {
+    const std::wstring pasted = L"Stra\u00DFe caf\u00E9 \uD55C\uAD6D\uC5B4 \U0001F600 \u20AC";
+    set_clipboard_text(pasted);
+    press('V', {VK_CONTROL});
+    ASSERT_TRUE(wait_until([&] { return wide_text_of(input_) == pasted; })) << "the paste did not arrive whole";
+    const std::size_t logged = standin_log().size();
+    click_at(centre_on_screen(button_));
+    ASSERT_TRUE(wait_until([&] { return !wide_text_of(output_).empty(); }, 30000)) << "the output box never changed";
+    EXPECT_EQ(wide_text_of(output_), pasted + L"\r\n" + pasted);
+    const std::string sent = standin_log().substr(logged);
+    EXPECT_NE(sent.find("&q=%53%74%72%61%C3%9F%65%20%63%61%66%C3%A9%20%ED%95%9C%EA%B5%AD%EC%96%B4%20%F0%9F%98%80%20%E2%82%AC&"),
+              std::string::npos)
+        << sent;
 }
 
 // Esc during a reply that would take 10 s, or that comes a byte a second: the exchange is
