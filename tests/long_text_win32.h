@@ -76,7 +76,9 @@ protected:
 
     void put_into_input(const std::string& text) {
         SendMessageA(input_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        ASSERT_TRUE(whole_text_of(input_) == text) << where_they_differ(whole_text_of(input_), text);
+        // Read until whole: on a busy machine one read of 50 KB from another process may time out.
+        ASSERT_TRUE(wait_until([&] { return whole_text_of(input_) == text; }, 30000))
+            << where_they_differ(whole_text_of(input_), text);
     }
 
     // Clicks 翻译 and notes every caption the button shows until it is on again.
