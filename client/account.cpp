@@ -21,7 +21,6 @@ bool same_word(std::string_view a, std::string_view b) {
 
 struct AccountValues {
     Text app_id, secret_key;
-    Text service_url{};  // [service] url, empty when not given
 };
 
 // What else the file says, beside the account.
@@ -32,10 +31,15 @@ struct FileSettings {
     Text target{};             // [translation] to, empty when not given
 };
 
+struct ParsedIni {
+    AccountValues account;
+    FileSettings settings;
+};
+
 // The [account] section's appid and key, the [service] section's url and the [translation]
 // section's to. Tolerates what Notepad writes (a UTF-8 BOM, CR LF), spaces around "=", quotes around
 // a value, and whole-line comments starting with ";" or "#". The first of a repeated key counts.
-AccountValues parse_account_ini(std::string_view contents, FileSettings* settings = nullptr) {
+ParsedIni parse_account_ini(std::string_view contents) {
     if (contents.substr(0, 3) == "\xEF\xBB\xBF") contents.remove_prefix(3);
     AccountValues found;
     FileSettings seen;
@@ -62,7 +66,7 @@ AccountValues parse_account_ini(std::string_view contents, FileSettings* setting
         std::string_view name = trim(line.substr(0, equals)), value = trim(line.substr(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         if (section == Section::service) {
-            if (same_word(name, "url") && !url_seen) found.service_url = Text(value), url_seen = true;
+            if (same_word(name, "url") && !url_seen) seen.service_url = Text(value), url_seen = true;
         } else if (section == Section::translation) {
             if (same_word(name, "to") && !to_seen) seen.target = Text(value), to_seen = true;
         } else if (same_word(name, "appid") && !app_id_seen) {
@@ -71,9 +75,7 @@ AccountValues parse_account_ini(std::string_view contents, FileSettings* setting
             found.secret_key = Text(value), key_seen = true;
         }
     }
-    seen.service_url = found.service_url;
-    if (settings) *settings = std::move(seen);
-    return found;
+    return {std::move(found), std::move(seen)};
 }
 
 bool all_digits(const Text& s) {
@@ -146,12 +148,6 @@ void take_settings(Account& account, const FileSettings& settings, const Text& f
     }
 }
 
-FileSettings file_settings(std::string_view contents) {
-    FileSettings settings;
-    parse_account_ini(contents, &settings);
-    return settings;
-}
-
 bool environment_set() {
     return !environment_variable("QUORVANE_APP_ID").empty() && !environment_variable("QUORVANE_SECRET_KEY").empty();
 }
@@ -186,14 +182,14 @@ Account read_account() {
         // The file still says where the service is.
         const std::vector<AccountFile> files = account_files();
         if (const FoundFile found = first_existing(files); found.read == FileRead::read)
-            take_settings(account, file_settings(found.contents), found.file->shown);
+            take_settings(account, parse_account_ini(found.contents).settings, found.file->shown);
         return account;
     }
     const std::vector<AccountFile> files = account_files();
     const FoundFile found = first_existing(files);
     // A file with the language chosen and no [account] section leaves the account to the built-in
     // one, as if there were no file: no account was written yet.
-    const FileSettings settings = found.read == FileRead::read ? file_settings(found.contents) : FileSettings{};
+    const FileSettings settings = found.read == FileRead::read ? parse_account_ini(found.contents).settings : FileSettings{};
     const bool no_account_section = settings.has_translation && !settings.has_account;
     if (!found.file || no_account_section) {
         Account account = builtin_account();
@@ -211,13 +207,12 @@ Account read_account() {
 }
 
 Account account_from_ini(std::string_view contents, const Text& file) {
-    FileSettings settings;
-    AccountValues values = parse_account_ini(contents, &settings);
-    Account account = checked(std::move(values),
+    ParsedIni ini = parse_account_ini(contents);
+    Account account = checked(std::move(ini.account),
                               {text_concat({file, " 中缺少 appid"}), text_concat({file, " 中缺少 key"}),
                                text_concat({file, " 中的 appid"}), text_concat({file, " 中的 key"})});
     account.origin = {AccountOrigin::Kind::file, file};
-    take_settings(account, settings, file);
+    take_settings(account, ini.settings, file);
     return account;
 }
 

@@ -106,7 +106,6 @@ void WindowController::start(const Text& sent, Account account, bool account_rep
     running_ = true;
     captioned_ = false;
     account_replaced_ = account_replaced;
-    continuing_ = !rest_.empty() && text_equal(sent, rest_);
     start_worker([this, sent, account](const CancelToken& token) {
         Translation result = translate_text(sent, account, token, [this](const Progress& p) {
             post_to_window([this, p] { show_progress(p); });
@@ -140,7 +139,8 @@ void WindowController::finish(const Text& sent, const Account& sent_with, Transl
 
 void WindowController::show_result(const Text& sent, const Account& sent_with, const Translation& result) {
     running_ = false;
-    const bool continuing = std::exchange(continuing_, false);
+    // The rest of a long text that failed half-way, sent as it was left: it goes on below.
+    const bool continuing = !rest_.empty() && text_equal(sent, rest_);
     const std::size_t done_size = std::min(result.partial_source_size, sent.size());
     if (result.ok || !result.partial.empty()) {
         const std::string_view done =

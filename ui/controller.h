@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "client/translate.h"
 #include "ui/account_dialog.h"
@@ -49,6 +48,5 @@ private:
     // A long text that failed after some pieces: the rest left in the input box. A click that sends
     // exactly it adds its translation below what the output box shows.
     Text rest_;
-    bool continuing_ = false;    // the translation in flight goes on with rest_
     std::optional<Text> chosen_;  // the language chosen in this run, saved or not
 };
