@@ -527,8 +527,9 @@ def make_certificates(folder):
     os.makedirs(folder, exist_ok=True)
     run = lambda *args: subprocess.run(["openssl", *args], check=True, capture_output=True)
     key = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    # A name of its own: stand-ins side by side never have two CAs that differ only in their keys.
     run("req", "-x509", *key, "-keyout", path("ca.key"), "-out", path("ca.pem"), "-days", "3650",
-        "-subj", "/CN=Quorvane test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+        "-subj", f"/CN=Quorvane test CA {os.urandom(4).hex()}", "-addext", "basicConstraints=critical,CA:TRUE",
         "-addext", "keyUsage=critical,keyCertSign,cRLSign")
     run("req", "-new", *key, "-keyout", path("server.key"), "-out", path("server.csr"),
         "-subj", "/CN=fanyi-api.baidu.com")

@@ -70,12 +70,8 @@ class HttpsTests(ProgramTests, unittest.TestCase):
         caption, texts, _ = notice
         self.assertEqual(caption, "翻译失败")
         self.assertTrue(texts and "证书" in texts[0] and "换一个网络" in texts[0], texts)
-        # Enter again when the first came before the notice had the keyboard (a slow sanitized build).
-        for _ in range(3):
-            self.display.key("Return")
-            if wait_until(lambda: self.program.notice() is None):
-                break
-        self.assertIsNone(self.program.notice())
+        self.display.key_to("翻译失败", "Return")
+        self.assertTrue(wait_until(lambda: self.program.notice() is None))
         self.assertEqual((self.program.text(input_box), self.program.text(output_box)), ("hello", ""))
         self.assertNotIn("query: ", log_since(logged))  # the text never went
 

@@ -130,7 +130,7 @@ class Watching:
 
     def expect_failure_handled(self, typed):
         """After the notice is dismissed: the input is kept and the button is on again."""
-        self.display.key("Return")
+        self.display.key_to("翻译失败", "Return")
         self.assertTrue(wait_until(lambda: self.program.notice() is None))
         self.assertEqual(self.program.text(self.input), typed)
         self.assertEqual(self.caption(), "翻译")

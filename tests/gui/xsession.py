@@ -121,6 +121,13 @@ class Display:
         """Keys through XTEST, to whatever window has the input focus."""
         self.run("xdotool", "key", "--delay", "50", *keys)
 
+    def key_to(self, title, *keys):
+        """Keys to the visible window with this title once it has the input focus: a window that has
+        just shown gets it a moment later, and keys sent before then go to the window below."""
+        window = wait_until(lambda: self.window_named(title))
+        wait_until(lambda: window and self.run("xdotool", "getwindowfocus").strip() == str(window))
+        self.key(*keys)
+
     def window_named(self, name, pid=None):
         """Id of a visible top-level window with this exact title, or None."""
         args = ["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"]
