@@ -526,10 +526,12 @@ def make_certificates(folder):
         return
     os.makedirs(folder, exist_ok=True)
     run = lambda *args: subprocess.run(["openssl", *args], check=True, capture_output=True)
-    key = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    # A name of its own: stand-ins side by side never have two CAs that differ only in their keys.
+    # RSA, not ECDSA: Wine's chain check rejects an ECDSA signature whose r or s DER stores in fewer
+    # than 32 bytes, which one certificate in a hundred or so has, and the Windows tests then failed
+    # at random with a certificate error.
+    key = ["-newkey", "rsa:2048", "-nodes"]
     run("req", "-x509", *key, "-keyout", path("ca.key"), "-out", path("ca.pem"), "-days", "3650",
-        "-subj", f"/CN=Quorvane test CA {os.urandom(4).hex()}", "-addext", "basicConstraints=critical,CA:TRUE",
+        "-subj", "/CN=Quorvane test CA", "-addext", "basicConstraints=critical,CA:TRUE",
         "-addext", "keyUsage=critical,keyCertSign,cRLSign")
     run("req", "-new", *key, "-keyout", path("server.key"), "-out", path("server.csr"),
         "-subj", "/CN=fanyi-api.baidu.com")
