@@ -96,7 +96,7 @@ protected:
         const std::string before = text_of(output_);
         click_at(centre_on_screen(button_));
         // Generous: a fresh prefix's first TLS exchange loads Wine's whole certificate store.
-        ASSERT_TRUE(wait_until([&] { return text_of(output_) != before; }, 30000)) << "the output box never changed";
+        ASSERT_TRUE(wait_until([&] { return text_of(output_) != before; }, exchange_ms)) << "the output box never changed";
     }
 
     void close_while_in_flight(const std::string& typed);
@@ -172,7 +172,7 @@ void pick_last_menu_item(HWND box) {
 TEST_F(TranslateWin32Test, CtrlEnterTranslatesAndCopyTranslationTakesOnlyTheTranslation) {
     type_into_input("hello");
     press(VK_RETURN, {VK_CONTROL});
-    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, 30000)) << text_of(output_);
+    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, exchange_ms)) << text_of(output_);
     EXPECT_EQ(text_of(input_), "");
 
     set_clipboard_text(L"earlier");
@@ -300,7 +300,7 @@ TEST_F(TranslateWin32Test, StaysLiveWhileTheServiceTakesItsTime) {
     std::printf("WM_NULL answered in %lu ms during the wait\n", GetTickCount() - asked);
     EXPECT_FALSE(IsWindowEnabled(button_)) << "the reply came before the checks were done";
 
-    ASSERT_TRUE(wait_until([&] { return !text_of(output_).empty(); }, 10000)) << "no result";
+    ASSERT_TRUE(wait_until([&] { return !text_of(output_).empty(); }, exchange_ms)) << "no result";
     EXPECT_EQ(text_of(output_), "fault:slow=3000 hello\r\n你好");
 }
 
@@ -315,7 +315,7 @@ TEST_F(TranslateWin32Test, ChinesePastedGoesOutAsUtf8AndComesBackRight) {
 
     const std::size_t logged = standin_log().size();
     click_at(centre_on_screen(button_));
-    ASSERT_TRUE(wait_until([&] { return !wide_text_of(output_).empty(); }, 10000)) << "the output box never changed";
+    ASSERT_TRUE(wait_until([&] { return !wide_text_of(output_).empty(); }, exchange_ms)) << "the output box never changed";
     EXPECT_EQ(wide_text_of(output_), L"你好世界\r\nHello World");
     EXPECT_EQ(wide_text_of(input_), L"");
     const std::string sent = standin_log().substr(logged);
@@ -331,7 +331,7 @@ TEST_F(TranslateWin32Test, CharactersOutsideTheChineseCodePageGoOutAndComeBackWh
     ASSERT_TRUE(wait_until([&] { return wide_text_of(input_) == pasted; })) << "the paste did not arrive whole";
     const std::size_t logged = standin_log().size();
     click_at(centre_on_screen(button_));
-    ASSERT_TRUE(wait_until([&] { return !wide_text_of(output_).empty(); }, 30000)) << "the output box never changed";
+    ASSERT_TRUE(wait_until([&] { return !wide_text_of(output_).empty(); }, exchange_ms)) << "the output box never changed";
     EXPECT_EQ(wide_text_of(output_), pasted + L"\r\n" + pasted);
     const std::string sent = standin_log().substr(logged);
     EXPECT_NE(sent.find("&q=%53%74%72%61%C3%9F%65%20%63%61%66%C3%A9%20%ED%95%9C%EA%B5%AD%EC%96%B4%20%F0%9F%98%80%20%E2%82%AC&"),
@@ -404,7 +404,7 @@ TEST(TranslateWin32AccountTest, AccountFileInAChineseFolderIsRead) {
         type("thank you");
         ASSERT_TRUE(wait_until([&] { return text_of(shown.input) == "thank you"; }));
         click_at(centre_on_screen(shown.button));
-        EXPECT_TRUE(wait_until([&] { return !text_of(shown.output).empty(); }, 10000)) << "no result";
+        EXPECT_TRUE(wait_until([&] { return !text_of(shown.output).empty(); }, exchange_ms)) << "no result";
         EXPECT_EQ(text_of(shown.output), "thank you\r\n谢谢");
         const std::string sent = standin_log().substr(logged);
         EXPECT_NE(sent.find("?appid=20240001&q=%74%68%61%6E%6B%20%79%6F%75&"), std::string::npos) << sent;
@@ -482,7 +482,7 @@ TEST_F(FirstRunWin32Test, FirstClickAsksForTheAccountAndTranslatesOnceItIsSaved)
 
     ASSERT_TRUE(DeleteFileW(user_folder_.c_str()));
     press(VK_RETURN);
-    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, 10000))
+    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, exchange_ms))
         << "output box shows \"" << text_of(output_) << "\"";
     EXPECT_FALSE(IsWindow(d.dialog));
     EXPECT_EQ(requests_in(standin_log().substr(logged)), std::vector<std::string>{"20240001"});
@@ -523,7 +523,7 @@ TEST_F(FirstRunWin32Test, RefusedAccountIsMendedInTheDialogAndSentAgainOnce) {
     type_into_input("hello");
     const std::size_t logged = standin_log().size();
     click_at(centre_on_screen(button_));
-    const AccountDialog d = await_account_dialog(10000);
+    const AccountDialog d = await_account_dialog(exchange_ms);
     ASSERT_TRUE(d.dialog) << "no account dialog after the refusal";
     EXPECT_EQ(text_of(d.app_id), "11112222");
     EXPECT_EQ(text_length_of(d.key), 11);
@@ -536,7 +536,7 @@ TEST_F(FirstRunWin32Test, RefusedAccountIsMendedInTheDialogAndSentAgainOnce) {
     press(VK_TAB, {VK_SHIFT});
     type("20240001");
     press(VK_RETURN);
-    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, 10000))
+    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, exchange_ms))
         << "output box shows \"" << text_of(output_) << "\"";
     EXPECT_EQ(requests_in(standin_log().substr(logged)), (std::vector<std::string>{"11112222", "20240001"}));
     const std::string saved = read_file(folder_ + L"quorvane.ini");

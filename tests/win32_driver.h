@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// How long one exchange through Wine may take on a busy machine: the first in a fresh wineserver
+// also loads WinInet and reads in the system's root certificates.
+constexpr DWORD exchange_ms = 30000;
+
 // Polls until the condition holds, pumping our own messages meanwhile; false after timeout_ms.
 inline bool wait_until(const std::function<bool()>& condition, DWORD timeout_ms = 8000) {
     const DWORD start = GetTickCount();

@@ -67,7 +67,7 @@ bool translate_once(const std::wstring& program) {
         type("hello");
         if (wait_until([&] { return text_of(shown.input) == "hello"; })) {
             click_at(centre_on_screen(shown.button));
-            translated = wait_until([&] { return text_of(shown.output) == "hello\r\n你好"; }, 30000);
+            translated = wait_until([&] { return text_of(shown.output) == "hello\r\n你好"; }, exchange_ms);
         }
         PostMessageW(shown.window, WM_CLOSE, 0, 0);
         WaitForSingleObject(process.hProcess, 10000);
