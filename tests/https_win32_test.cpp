@@ -25,7 +25,7 @@ TEST(HttpsWin32Test, AnUntrustedCertificateGivesItsNoticeAndKeepsTheInput) {
     const QuorvaneWindow shown = start_quorvane(process, folder + L"quorvane.exe");
     ASSERT_TRUE(shown.window) << "no window captioned Quorvane";
     SendMessageW(shown.input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"hello"));
-    click_at(centre_on_screen(shown.button));
+    click_on(shown.button);
     HWND notice = nullptr;
     EXPECT_TRUE(wait_until([&] { return (notice = find_window_of(process.dwProcessId, "翻译失败")); }, 20000))
         << "no notice captioned 翻译失败";

@@ -83,7 +83,7 @@ protected:
 
     // Clicks 翻译 and notes every caption the button shows until it is on again.
     std::vector<std::string> click_and_watch(DWORD timeout_ms) {
-        click_at(centre_on_screen(button_));
+        click_on(button_);
         std::vector<std::string> captions;
         if (!wait_until([&] { return !IsWindowEnabled(button_); })) return captions;
         const DWORD start = GetTickCount();
@@ -114,7 +114,7 @@ protected:
     // Clicks 翻译 and waits for the failure notice: its text, or empty when none came in time. The
     // notice stays until dismissed (expect_failure_handled).
     std::string notice_after_click(DWORD timeout_ms) {
-        click_at(centre_on_screen(button_));
+        click_on(button_);
         HWND notice = nullptr;
         if (!wait_until([&] { return (notice = find_window_of(process_.dwProcessId, "翻译失败")); }, timeout_ms))
             return {};

@@ -59,7 +59,7 @@ TEST_F(LongTextWin32Test, ALimitThatNeverEndsGivesTheNoticeAfterThreeRetries) {
 
 TEST_F(LongTextWin32Test, EscDuringALongTranslationEndsTheProgram) {
     put_into_input(fifty_kilobytes().text);
-    click_at(centre_on_screen(button_));
+    click_on(button_);
     // Refused for the rate: the program is in its pause before the piece goes again.
     ASSERT_TRUE(wait_until([&] { return contains_refusal(sent()); }, 30000)) << "never waited";
     const DWORD pressed = GetTickCount();

@@ -327,11 +327,10 @@ TEST_F(QuorvaneTest, OutputBoxIsWhiteReadOnlyAndOutOfTheTabOrder) {
     EXPECT_EQ(screen_pixel(in_output), white);
     EXPECT_EQ(screen_pixel(between), face);
 
-    // Clicked again when the first click is lost: Wine on a loaded X server may drop a click that
-    // comes with its own pointer move.
+    // Clicked again should the first click still be lost.
     bool focused = false;
     for (int attempt = 0; attempt < 3 && !focused; ++attempt) {
-        click_at(centre_on_screen(output()));
+        click_on(output());
         focused = wait_until([&] { return focus() == output(); }, 3000);
     }
     ASSERT_TRUE(focused);
@@ -389,7 +388,7 @@ TEST_F(QuorvaneTest, SystemMenuOpensTheAccountDialog) {
     const auto mask = [&] { return SendMessageW(d.key, EM_GETPASSWORDCHAR, 0, 0); };
     ASSERT_NE(mask(), 0);
     for (const bool shown : {true, false}) {
-        click_at(centre_on_screen(d.show_key));
+        click_on(d.show_key);
         EXPECT_TRUE(wait_until([&] { return (mask() == 0) == shown; })) << "shown: " << shown;
         EXPECT_EQ(SendMessageW(d.show_key, BM_GETCHECK, 0, 0), shown ? BST_CHECKED : BST_UNCHECKED);
     }

@@ -94,7 +94,7 @@ protected:
     void translate_and_wait(const std::string& typed) {
         type_into_input(typed);
         const std::string before = text_of(output_);
-        click_at(centre_on_screen(button_));
+        click_on(button_);
         // Generous: a fresh prefix's first TLS exchange loads Wine's whole certificate store.
         ASSERT_TRUE(wait_until([&] { return text_of(output_) != before; }, exchange_ms)) << "the output box never changed";
     }
@@ -159,7 +159,7 @@ void set_clipboard_text(const std::wstring& text) {
 
 // Right-clicks a box and picks its menu's last item (Up from no selection lands there).
 void pick_last_menu_item(HWND box) {
-    click_at(centre_on_screen(box), true);
+    click_on(box, true);
     ASSERT_TRUE(wait_until([] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) << "no menu";
     press(VK_UP);
     press(VK_RETURN);
@@ -231,7 +231,7 @@ TEST_F(TargetLanguageWin32Test, TheLanguageChosenGoesOutIsSavedAndOutlivesAResta
     EXPECT_EQ(last_target(logged), "zh");  // 自动: not Chinese, so into Chinese
 
     // 译文语言 is the item before 翻译账户…; 日语 the sixth of its list.
-    click_at(centre_on_screen(input_), true);
+    click_on(input_, true);
     ASSERT_TRUE(wait_until([] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) << "no menu";
     press(VK_UP);
     press(VK_UP);
@@ -260,7 +260,7 @@ TEST_F(TranslateWin32Test, FailureNoticeStaysUntilEnterAndKeepsBothBoxes) {
     ASSERT_EQ(text_of(output_), "hello\r\n你好");
 
     type_into_input("fault:500 hello");
-    click_at(centre_on_screen(button_));
+    click_on(button_);
     HWND notice = nullptr;
     ASSERT_TRUE(wait_until([&] { return (notice = find_window_of(process_.dwProcessId, "翻译失败")); }))
         << "no notice captioned 翻译失败";
@@ -285,7 +285,7 @@ TEST_F(TranslateWin32Test, FailureNoticeStaysUntilEnterAndKeepsBothBoxes) {
 // While the reply is awaited the window follows a resize and answers at once, and the reply still comes.
 TEST_F(TranslateWin32Test, StaysLiveWhileTheServiceTakesItsTime) {
     type_into_input("fault:slow=3000 hello");
-    click_at(centre_on_screen(button_));
+    click_on(button_);
     ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(button_); })) << "the button stayed on";
 
     // Asynchronous, so that a window that does not answer cannot hold this test up.
@@ -314,7 +314,7 @@ TEST_F(TranslateWin32Test, ChinesePastedGoesOutAsUtf8AndComesBackRight) {
         << "input box shows \"" << text_of(input_) << "\"";
 
     const std::size_t logged = standin_log().size();
-    click_at(centre_on_screen(button_));
+    click_on(button_);
     ASSERT_TRUE(wait_until([&] { return !wide_text_of(output_).empty(); }, exchange_ms)) << "the output box never changed";
     EXPECT_EQ(wide_text_of(output_), L"你好世界\r\nHello World");
     EXPECT_EQ(wide_text_of(input_), L"");
@@ -330,7 +330,7 @@ TEST_F(TranslateWin32Test, CharactersOutsideTheChineseCodePageGoOutAndComeBackWh
     press('V', {VK_CONTROL});
     ASSERT_TRUE(wait_until([&] { return wide_text_of(input_) == pasted; })) << "the paste did not arrive whole";
     const std::size_t logged = standin_log().size();
-    click_at(centre_on_screen(button_));
+    click_on(button_);
     ASSERT_TRUE(wait_until([&] { return !wide_text_of(output_).empty(); }, exchange_ms)) << "the output box never changed";
     EXPECT_EQ(wide_text_of(output_), pasted + L"\r\n" + pasted);
     const std::string sent = standin_log().substr(logged);
@@ -348,7 +348,7 @@ TEST_F(TranslateWin32Test, EscWhileAReplyTricklesInEndsTheProgramAtOnce) {
 
 void TranslateWin32Test::close_while_in_flight(const std::string& typed) {
     type_into_input(typed);
-    click_at(centre_on_screen(button_));
+    click_on(button_);
     ASSERT_TRUE(wait_until([&] { return !IsWindowEnabled(button_); })) << "the button stayed on";
     const DWORD pressed = GetTickCount();
     press(VK_ESCAPE);
@@ -403,7 +403,7 @@ TEST(TranslateWin32AccountTest, AccountFileInAChineseFolderIsRead) {
         const std::size_t logged = standin_log().size();
         type("thank you");
         ASSERT_TRUE(wait_until([&] { return text_of(shown.input) == "thank you"; }));
-        click_at(centre_on_screen(shown.button));
+        click_on(shown.button);
         EXPECT_TRUE(wait_until([&] { return !text_of(shown.output).empty(); }, exchange_ms)) << "no result";
         EXPECT_EQ(text_of(shown.output), "thank you\r\n谢谢");
         const std::string sent = standin_log().substr(logged);
@@ -451,7 +451,7 @@ TEST_F(FirstRunWin32Test, FirstClickAsksForTheAccountAndTranslatesOnceItIsSaved)
     write_file(user_folder_, "");  // a file where the folder for the account goes: it cannot be written yet
     type_into_input("hello");
     const std::size_t logged = standin_log().size();
-    click_at(centre_on_screen(button_));
+    click_on(button_);
     const AccountDialog d = await_account_dialog();
     ASSERT_TRUE(d.dialog) << "no account dialog with the keyboard";
     EXPECT_EQ(GetWindow(d.dialog, GW_OWNER), window_);
@@ -498,11 +498,11 @@ TEST_F(FirstRunWin32Test, CancelSendsNothingAndKeepsTheInput) {
     const std::size_t logged = standin_log().size();
     for (const bool by_button : {false, true}) {
         SCOPED_TRACE(by_button ? "取消 clicked" : "Esc");
-        click_at(centre_on_screen(button_));
+        click_on(button_);
         const AccountDialog d = await_account_dialog();
         ASSERT_TRUE(d.dialog) << "no account dialog with the keyboard";
         if (by_button)
-            click_at(centre_on_screen(d.cancel));
+            click_on(d.cancel);
         else
             press(VK_ESCAPE);
         ASSERT_TRUE(wait_until([&] { return !IsWindow(d.dialog); })) << "the dialog stayed";
@@ -522,7 +522,7 @@ TEST_F(FirstRunWin32Test, RefusedAccountIsMendedInTheDialogAndSentAgainOnce) {
     write_file(folder_ + L"quorvane.ini", "; mine\r\n[account]\r\nappid = 11112222\r\nkey = Wrong_Key_9\r\n");
     type_into_input("hello");
     const std::size_t logged = standin_log().size();
-    click_at(centre_on_screen(button_));
+    click_on(button_);
     const AccountDialog d = await_account_dialog(exchange_ms);
     ASSERT_TRUE(d.dialog) << "no account dialog after the refusal";
     EXPECT_EQ(text_of(d.app_id), "11112222");

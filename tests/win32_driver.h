@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -75,22 +76,39 @@ inline void press(WORD key, std::initializer_list<WORD> modifiers = {}) {
     for (WORD m : modifiers) send_key(m, true);
 }
 
+// The pointer first, the button once the pointer is there: Wine on a loaded X server can drop a
+// click that comes with its own pointer move.
 inline void click_at(POINT screen, bool right = false) {
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3] = {};
-    for (INPUT& i : inputs) i.type = INPUT_MOUSE;
-    inputs[0].mi.dx = static_cast<LONG>(screen.x * 65535LL / (cx - 1));
-    inputs[0].mi.dy = static_cast<LONG>(screen.y * 65535LL / (cy - 1));
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = static_cast<LONG>(screen.x * 65535LL / (cx - 1));
+    move.mi.dy = static_cast<LONG>(screen.y * 65535LL / (cy - 1));
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &move, sizeof(INPUT));
+    wait_until([&] {
+        POINT at{};
+        return GetCursorPos(&at) && std::abs(at.x - screen.x) <= 1 && std::abs(at.y - screen.y) <= 1;
+    }, 2000);
+    INPUT press[2] = {};
+    for (INPUT& i : press) i.type = INPUT_MOUSE;
+    press[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    SendInput(2, press, sizeof(INPUT));
 }
 
 inline POINT centre_on_screen(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Clicks the middle of a window once its own window is what is there on the screen: what has just
+// closed (a menu, the last test's program) can linger a moment, and the click would land on it.
+inline void click_on(HWND window, bool right = false) {
+    const POINT middle = centre_on_screen(window);
+    wait_until([&] { return GetAncestor(WindowFromPoint(middle), GA_ROOT) == GetAncestor(window, GA_ROOT); }, 5000);
+    click_at(middle, right);
 }
 
 struct FindInProcess {

@@ -66,7 +66,7 @@ bool translate_once(const std::wstring& program) {
     if (shown.window && wait_until([&] { return GetForegroundWindow() == shown.window; })) {
         type("hello");
         if (wait_until([&] { return text_of(shown.input) == "hello"; })) {
-            click_at(centre_on_screen(shown.button));
+            click_on(shown.button);
             translated = wait_until([&] { return text_of(shown.output) == "hello\r\n你好"; }, exchange_ms);
         }
         PostMessageW(shown.window, WM_CLOSE, 0, 0);
