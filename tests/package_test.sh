@@ -4,7 +4,7 @@
 # programs' kind, imports and version resource, the x86_64 program translating from its unpacked
 # folder with a quorvane.ini made from the example beside it (Wine, stand-in namespace), and the
 # .deb through lintian, the desktop and AppStream validators, dpkg install, start and removal.
-# Needs root (dpkg, network namespaces). Usage: tests/package_test.sh
+# Needs root (dpkg, network namespaces). Usage: tests/package_test.sh [--built]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,7 +14,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-tools/package || { echo "FAIL: tools/package"; exit 1; }
+# --built: dist/ holds what tools/package has just made of this commit, so the first run is done.
+if [ "${1:-}" != --built ]; then
+  tools/package || { echo "FAIL: tools/package"; exit 1; }
+fi
 # Reproducible: a second run on the same commit writes the same bytes.
 mkdir "$work/first" && cp dist/* "$work/first/"
 tools/package >/dev/null || { echo "FAIL: tools/package (second run)"; exit 1; }
