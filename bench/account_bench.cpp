@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "client/account.h"
+#include "account/account.h"
 
 namespace {
 
-void BM_read_account(benchmark::State& state) {
+void BM_read_configuration(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quorvane-account-bench";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "quorvane");
@@ -18,9 +18,9 @@ void BM_read_account(benchmark::State& state) {
     if (state.range(0))
         std::ofstream(folder / "quorvane" / "quorvane.ini")
             << "\xEF\xBB\xBF; account\r\n[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n";
-    for (auto _ : state) benchmark::DoNotOptimize(read_account());
+    for (auto _ : state) benchmark::DoNotOptimize(read_configuration());
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_read_account)->ArgName("file")->Arg(0)->Arg(1);
+BENCHMARK(BM_read_configuration)->ArgName("file")->Arg(0)->Arg(1);
 
 }  // namespace

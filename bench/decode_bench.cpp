@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/http.h"
-#include "client/reply.h"
-#include "client/reply_json.h"
+#include "net/http.h"
+#include "reply/reply.h"
+#include "reply/reply_json.h"
+#include "service/failure_text.h"
 
 namespace {
 
@@ -48,14 +49,14 @@ double best_parse_ms(const std::string& body, int runs) {
         const auto t0 = std::chrono::steady_clock::now();
         const ReplyFields fields = read_reply(body);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
-        if (fields.entries.empty()) std::exit(1);
+        if (fields.dsts.empty()) std::exit(1);
         best = std::min(best, took.count());
     }
     return best;
 }
 
 double best_ms(const std::string& body, const std::string& source, int runs) {
-    const HttpReply reply{Text(body), HttpOutcome::completed, 200};
+    const HttpReply reply{ByteBuffer(body), std::nullopt, 200};
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {
         const auto t0 = std::chrono::steady_clock::now();

@@ -14,8 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "client/signing.h"
-#include "client/translate_pieces.h"
+#include "service/failure_text.h"
+#include "service/signing.h"
+#include "service/translate_pieces.h"
 #include "tests/long_document.h"
 #include "tests/standin.h"
 
@@ -72,9 +73,9 @@ int main(int argc, char** argv) {
         const Translation t = translate_in_pieces(
             source,
             [port](const Text& piece) {
-                return translation_from_reply(http_request(redirected_to_stand_in(signed_url(piece), port)), piece);
+                return translation_from_reply(http_get(redirected_to_stand_in(signed_url(piece), port)), piece);
             },
-            CancelToken::never(), [](const Progress&) {});
+            CancelToken{}, [](const Progress&) {});
         const double took = std::chrono::duration<double>(Clock::now() - t0).count();
         if (!t.ok) {
             std::printf("run %d failed: %s\n", run + 1, failure_text(t.failure).c_str());

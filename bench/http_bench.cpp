@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "client/http.h"
-#include "client/md5.h"
+#include "service/signing.h"
+#include "service/translate.h"
 #include "tests/resident_memory.h"
+#include "tests/standin.h"
 
 namespace {
 
@@ -48,19 +49,19 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (int i = 0; i < exchanges; ++i) {
         auto start = Clock::now();
-        HttpReply reply = http_request(hello);
+        HttpReply reply = http_get(hello);
         times.push_back(ms_between(start, Clock::now()));
-        if (reply.outcome != HttpOutcome::completed || reply.status != 200 || reply.body.empty()) ++failed;
+        if (reply.failure != std::nullopt || reply.status != 200 || reply.body.empty()) ++failed;
     }
     std::sort(times.begin(), times.end());
     std::printf("peak resident memory before the endless reply: %ld KiB\n", peak_resident_kib());
     auto start = Clock::now();
-    HttpReply endless = http_request(url(base, "q=fault:endless"));
+    HttpReply endless = http_get(url(base, "q=fault:endless"));
     std::printf(
         "endless reply (cap %zu bytes, deadline %u ms): given up after %.0f ms as outcome %d; peak resident "
         "memory %ld KiB\n",
-        HttpLimits{}.body_cap, HttpLimits{}.deadline_ms, ms_between(start, Clock::now()),
-        static_cast<int>(endless.outcome), peak_resident_kib());
+        exchange_limits.body_cap, exchange_limits.deadline_ms, ms_between(start, Clock::now()),
+        static_cast<int>(endless.failure.value_or(FailureKind::cannot_connect)), peak_resident_kib());
     std::printf(
         "one exchange with the stand-in at %s, %d runs: median %.3f ms, min %.3f ms, p90 %.3f ms, max %.3f ms"
         " (%d failed)\n",

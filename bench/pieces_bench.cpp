@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "client/pieces.h"
-#include "client/signing.h"
-#include "client/translate_pieces.h"
+#include "service/failure_text.h"
+#include "service/pieces.h"
+#include "service/signing.h"
+#include "service/translate_pieces.h"
 #include "text/charset.h"
 
 namespace {
@@ -73,10 +74,10 @@ void BM_translate_50kb_client_side(benchmark::State& state) {
         const Translation t = translate_in_pieces(
             text,
             [&](const Text& piece) {
-                benchmark::DoNotOptimize(sign_request(account, piece, fresh_salt(), "zh").url);
-                return translation_from_reply({replies[next++ % replies.size()], HttpOutcome::completed, 200}, piece);
+                benchmark::DoNotOptimize(sign_request(account, Text(default_service_url), piece, fresh_salt(), "zh").url);
+                return translation_from_reply({ByteBuffer(replies[next++ % replies.size()].str()), std::nullopt, 200}, piece);
             },
-            CancelToken::never(), {});
+            CancelToken{}, {});
         if (!t.ok) state.SkipWithError(failure_text(t.failure).c_str());
         benchmark::DoNotOptimize(t);
     }

@@ -2,7 +2,7 @@
 // conversions on text with characters code page 936 lacks (four-byte sequences).
 #include <benchmark/benchmark.h>
 
-#include "client/signing.h"
+#include "service/signing.h"
 #include "tests/standin.h"
 #include "text/charset.h"
 

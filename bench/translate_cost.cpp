@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "client/signing.h"
-#include "client/translate.h"
+#include "service/failure_text.h"
+#include "service/signing.h"
+#include "service/translate.h"
 #include "tests/resident_memory.h"
 #include "tests/standin.h"
 
@@ -35,7 +36,7 @@ void measure(const char* name, const Text& source, int port, int runs) {
         Text url = redirected_to_stand_in(signed_url(source), port);
         sign.push_back(ms_since(t0));
         auto t1 = Clock::now();
-        HttpReply reply = http_request(url);
+        HttpReply reply = http_get(url);
         exchange.push_back(ms_since(t1));
         auto t2 = Clock::now();
         Translation t = translation_from_reply(reply, source);

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "client/account.h"
+#include "account/account.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ protected:
 TEST_F(AccountFilePosixTest, AFifoInTheFilesPlaceIsAFaultNamingTheFile) {
     ASSERT_EQ(mkfifo(ini_.c_str(), 0600), 0);
     const Text fault("无法读取 " + ini_.string());
-    EXPECT_EQ(read_account().fault, fault);
+    EXPECT_EQ(read_configuration().account.fault, fault);
     EXPECT_EQ(save_account("20240001", "Second_Key_2"), fault);
     EXPECT_TRUE(fs::is_fifo(ini_));
 }
@@ -91,7 +91,7 @@ TEST_F(AccountFilePosixTest, ASymlinkedFileIsWrittenThroughAndStaysALink) {
     EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());
     EXPECT_TRUE(fs::is_symlink(ini_));
     EXPECT_EQ(read_file(dotfiles / "quorvane.ini"), "; mine\n[account]\nappid = 20240001\nkey = Second_Key_2\n");
-    EXPECT_EQ(read_account().app_id, Text("20240001"));
+    EXPECT_EQ(read_configuration().account.app_id, Text("20240001"));
     EXPECT_EQ(strays(folder_), std::vector<std::string>{});
     EXPECT_EQ(strays(dotfiles), std::vector<std::string>{});
 }

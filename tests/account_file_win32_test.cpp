@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "client/account.h"
+#include "account/account.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(AccountFileWin32Test, SavedForItsOwnerAloneUnderEveryFormOfTheFolder) {
         if (!under_wine()) {
             EXPECT_TRUE(owner_only(file)) << c.what << ": others may read the key";
         }
-        EXPECT_EQ(read_account().app_id, Text("20240001")) << c.what;
+        EXPECT_EQ(read_configuration().account.app_id, Text("20240001")) << c.what;
         DeleteFileW(file.c_str());
         RemoveDirectoryW((c.app_data + L"\\Quorvane").c_str());
         RemoveDirectoryW(c.app_data.c_str());

@@ -9,9 +9,12 @@
 #include <iterator>
 #include <map>
 
-#include "client/account.h"
-#include "client/signing.h"
-#include "client/translate.h"
+#include "account/account.h"
+#include "account/account_file.h"
+#include "account/ini.h"
+#include "service/failure_text.h"
+#include "service/signing.h"
+#include "service/translate.h"
 #include "tests/standin.h"
 
 namespace {
@@ -71,11 +74,10 @@ protected:
     // Translates `q` through the stand-in with the account now in force; the appid of the request
     // the stand-in logged for it, or why it failed.
     std::string appid_accepted_for(const std::string& q) {
-        const Account account = read_account();
-        Translation t = translation_from_reply(
-            http_request(redirected_to_stand_in(sign_request(account, Text(q), fresh_salt(), "zh").url)), q);
-        t.failure.account = account.origin;  // as the pipeline names the account it used
-        if (!t.ok) return "failed: " + failure_text(t.failure).str();
+        const Configuration with = read_configuration();
+        const Text url = sign_request(with.account, with.settings.service_url, Text(q), fresh_salt(), "zh").url;
+        const Translation t = translation_from_reply(http_get(redirected_to_stand_in(url)), q);
+        if (!t.ok) return "failed: " + failure_text(t.failure, with.account.origin).str();
         const std::string log = read_log();
         std::string encoded;  // as the request carries it: every byte %XX
         for (unsigned char c : q) encoded += "%" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
@@ -122,7 +124,7 @@ TEST_F(AccountTest, TheFirstSourceThatGivesBothValuesIsUsedAndAccepted) {
         for (const AccountFile& f : files_) fs::remove(f.path);
         if (!c.per_user_file.empty()) write_file(per_user().path, c.per_user_file);
         if (!c.first_file.empty()) write_file(first().path, c.first_file);
-        EXPECT_EQ(read_account().fault, Text());
+        EXPECT_EQ(read_configuration().account.fault, Text());
         EXPECT_EQ(appid_accepted_for("account" + std::to_string(++n) + " hello"), c.want);
     }
 }
@@ -152,7 +154,7 @@ TEST_F(AccountTest, ABadAccountFailsTheTranslationNamingTheFaultNeverTheKey) {
         set_environment("QUORVANE_APP_ID", c.environment_id);
         set_environment("QUORVANE_SECRET_KEY", c.environment_key);
         write_file(file, c.contents);
-        Translation t = translate_text("hello", read_account(), CancelToken::never(), {});
+        Translation t = translate_text("hello", read_configuration(), CancelToken{}, {});
         EXPECT_FALSE(t.ok);
         EXPECT_EQ(t.failure.kind, FailureKind::account);
         EXPECT_EQ(t.failure.detail, Text(c.fault));
@@ -163,10 +165,10 @@ TEST_F(AccountTest, ABadAccountFailsTheTranslationNamingTheFaultNeverTheKey) {
 TEST_F(AccountTest, AFileThatCannotBeReadIsNamedAndNotPassedOver) {
     // A folder where the file belongs, and a file far too big for an account.
     fs::create_directories(per_user().path);
-    EXPECT_EQ(read_account().fault, Text("无法读取 " + per_user().path));
+    EXPECT_EQ(read_configuration().account.fault, Text("无法读取 " + per_user().path));
     fs::remove(per_user().path);
     write_file(per_user().path, "[account]\nappid=20240001\nkey=Second_Key_2\n" + std::string(100000, ';'));
-    EXPECT_EQ(read_account().fault, Text("无法读取 " + per_user().path));
+    EXPECT_EQ(read_configuration().account.fault, Text("无法读取 " + per_user().path));
 }
 
 TEST_F(AccountTest, TheAccountCarriesWhereItCameFrom) {
@@ -184,7 +186,7 @@ TEST_F(AccountTest, TheAccountCarriesWhereItCameFrom) {
         set_environment("QUORVANE_SECRET_KEY", c.environment_id.empty() ? "" : "unknown");
         fs::remove(per_user().path);
         if (!c.per_user_file.empty()) write_file(per_user().path, c.per_user_file);
-        const Account account = read_account();
+        const Account account = read_configuration().account;
         EXPECT_EQ(account.origin.kind, c.kind) << c.per_user_file;
         EXPECT_EQ(account.origin.where, Text(c.where));
     }
@@ -203,7 +205,7 @@ TEST_F(AccountTest, SavingWritesTheFileReadFirstAndKeepsItsOtherLines) {
     fs::remove_all(fs::path(per_user().path).parent_path());
     EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());
     EXPECT_EQ(read_file(per_user().path), "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n");
-    EXPECT_EQ(read_account().origin.kind, AccountOrigin::Kind::file);
+    EXPECT_EQ(read_configuration().account.origin.kind, AccountOrigin::Kind::file);
     EXPECT_EQ(appid_accepted_for("saved account"), "20240001");
 
     write_file(first().path, "\xEF\xBB\xBF; mine\r\n[account]\r\nkey = old\r\nappid=1\r\nappid=2\r\n[other]\r\nx=1");
@@ -236,8 +238,9 @@ TEST(AccountIniTest, TheServiceSectionGivesTheUrlAndABadOneIsAFaultNamingTheFile
          "只能用 ASCII 字符（中文域名请写成 xn-- 开头的形式）"},
     };
     for (const auto& c : cases) {
-        const Account account = account_from_ini(c.ini, "C:\\q\\quorvane.ini");
-        EXPECT_EQ(account.fault, Text()) << c.ini;
+        const Configuration with = configuration_from_ini(c.ini, "C:\\q\\quorvane.ini");
+        const Settings& account = with.settings;
+        EXPECT_EQ(with.account.fault, Text()) << c.ini;
         EXPECT_EQ(account.service_url, Text(c.url)) << c.ini;
         EXPECT_EQ(account.service_fault.empty(), c.fault.empty()) << c.ini;
         if (!c.fault.empty()) {
@@ -251,7 +254,7 @@ TEST_F(AccountTest, ABadServiceUrlFailsTheTranslationBeforeAnythingIsSent) {
     set_environment("QUORVANE_APP_ID", "20240001");
     set_environment("QUORVANE_SECRET_KEY", "Second_Key_2");
     write_file(per_user().path, "[service]\nurl = file:///etc/passwd\n");
-    const Translation t = translate_text("hello", read_account(), CancelToken::never(), {});
+    const Translation t = translate_text("hello", read_configuration(), CancelToken{}, {});
     EXPECT_EQ(t.failure.kind, FailureKind::service_url);
     EXPECT_EQ(t.failure.detail.view().find(per_user().shown.view()), 0u) << t.failure.detail.view();
 }
@@ -270,8 +273,9 @@ TEST(AccountIniTest, TheTranslationSectionGivesTheLanguageAndAnUnknownOneIsAFaul
         {std::string(good_ini) + "[translation]\nto = ja\n", "auto", true},
     };
     for (const auto& c : cases) {
-        const Account account = account_from_ini(c.ini, "C:\\q\\quorvane.ini");
-        EXPECT_EQ(account.fault, Text()) << c.ini;
+        const Configuration with = configuration_from_ini(c.ini, "C:\\q\\quorvane.ini");
+        const Settings& account = with.settings;
+        EXPECT_EQ(with.account.fault, Text()) << c.ini;
         EXPECT_EQ(account.target, Text(c.target)) << c.ini;
         EXPECT_EQ(account.target_fault.empty(), !c.fault) << c.ini;
         if (c.fault) {
@@ -291,15 +295,15 @@ TEST_F(AccountTest, AFileWithOnlyTheLanguageIsNoAccountFault) {
     fs::remove_all(fs::path(per_user().path).parent_path());
     EXPECT_EQ(save_target("jp"), Text());
     EXPECT_EQ(read_file(per_user().path), "[translation]\r\nto = jp\r\n");
-    Account account = read_account();
-    EXPECT_EQ(account.fault, Text());
-    EXPECT_EQ(account.origin.kind, builtin_account().app_id.empty() ? AccountOrigin::Kind::none : AccountOrigin::Kind::builtin);
-    EXPECT_EQ(account.target, Text("jp"));
+    Configuration with = read_configuration();
+    EXPECT_EQ(with.account.fault, Text());
+    EXPECT_EQ(with.account.origin.kind, builtin_account().app_id.empty() ? AccountOrigin::Kind::none : AccountOrigin::Kind::builtin);
+    EXPECT_EQ(with.settings.target, Text("jp"));
     EXPECT_EQ(save_account(" 20240001\t", "Second_Key_2 "), Text());  // what a paste brings along goes
     EXPECT_EQ(read_file(per_user().path), "[translation]\r\nto = jp\r\n[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n");
-    account = read_account();
-    EXPECT_EQ(account.origin.kind, AccountOrigin::Kind::file);
-    EXPECT_EQ(account.target, Text("jp"));
+    with = read_configuration();
+    EXPECT_EQ(with.account.origin.kind, AccountOrigin::Kind::file);
+    EXPECT_EQ(with.settings.target, Text("jp"));
     EXPECT_EQ(save_target("xx"), Text("不是可选的译文语言"));
 }
 
@@ -312,7 +316,7 @@ TEST(AccountIniTest, TheAccountSectionGetsTheValues) {
         {"[Account]\nappid=1\n# note\n", "[Account]\nappid = 7\n# note\nkey = k\n"},
         {"[account]\nkey=1\n[x]\n", "[account]\nkey = k\nappid = 7\n[x]\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ini_with_account(c.in, "7", "k"), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(ini_with_values(c.in, "account", {{"appid", "7"}, {"key", "k"}}), c.out) << c.in;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "client/decode.h"
+#include "reply/decode.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "client/decode.h"
+#include "reply/decode.h"
 
 namespace {
 

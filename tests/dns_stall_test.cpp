@@ -9,21 +9,24 @@
 #include <filesystem>
 #include <thread>
 
-#include "client/http.h"
+#include "net/http.h"
 #include "ui/worker.h"
 
 TEST(DnsStallTest, ACloseDuringTheLookupEndsTheExchangeAtOnce) {
     const char* asked = std::getenv("QUORVANE_DNS_ASKED");
     ASSERT_NE(asked, nullptr) << "run through tests/dns_stall_test.sh";
-    HttpOutcome outcome = HttpOutcome::completed;
-    start_worker([&](const CancelToken& token) {
-        outcome = http_request("https://fanyi-api.baidu.com/api/trans/vip/translate?q=x", token).outcome;
+    std::optional<FailureKind> failure;
+    const auto token = start_worker([&](const CancelToken& token) {
+        failure = http_request("https://fanyi-api.baidu.com/api/trans/vip/translate?q=x", token,
+                               {.inactivity_ms = 18000, .deadline_ms = 60000, .body_cap = 8u << 20})
+                      .failure;
     });
     // Until the resolver has the query: the lookup is then under way and will never end.
     while (!std::filesystem::exists(asked)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // The close: every worker cancelled and ended within 0.5 s, or the process ends with 3.
+    // The close: the window cancels its worker, which ends within 0.5 s, or the process ends with 3.
+    token->cancel();
     ASSERT_EQ(end_workers(3), 3);
-    EXPECT_EQ(outcome, HttpOutcome::cancelled);
+    EXPECT_EQ(failure, FailureKind::cancelled);
 }
 
 void prepare_posting() {}

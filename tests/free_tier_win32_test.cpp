@@ -4,7 +4,7 @@
 // for api.fanyi.baidu.com inside a network namespace; QUORVANE_STANDIN_LOG names its request log.
 #include <algorithm>
 
-#include "client/pieces.h"
+#include "service/pieces.h"
 #include "tests/long_text_win32.h"
 
 namespace {

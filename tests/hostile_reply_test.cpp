@@ -12,16 +12,18 @@
 #include <thread>
 #include <vector>
 
-#include "client/http.h"
-#include "client/translate.h"
+#include "net/http.h"
+#include "service/failure_text.h"
+#include "service/translate.h"
 #include "tests/resident_memory.h"
 #include "tests/standin.h"
 
 namespace {
 
-constexpr HttpLimits test_limits{.deadline_ms = 3000, .body_cap = 1u << 20};
+constexpr HttpLimits test_limits{
+    .inactivity_ms = exchange_limits.inactivity_ms, .deadline_ms = 3000, .body_cap = 1u << 20};
 
-HttpReply fetch(const Text& url) { return http_request(url, CancelToken::never(), test_limits); }
+HttpReply fetch(const Text& url) { return http_request(url, CancelToken{}, test_limits); }
 
 std::string standin_log() {
     std::ifstream in("standin.log", std::ios::binary);
@@ -109,14 +111,14 @@ TEST_F(HostileReplyTest, ACancelEndsAnyExchange) {
         });
         HttpReply reply = http_request(fault_url(modes), token, test_limits);
         closer.join();
-        EXPECT_EQ(reply.outcome, HttpOutcome::cancelled) << modes;
+        EXPECT_EQ(reply.failure, FailureKind::cancelled) << modes;
     }
     // Before it starts, and after it ended: nothing to end, nothing broken.
     CancelToken early;
     early.cancel();
-    EXPECT_EQ(http_request(fault_url("slow=10000"), early).outcome, HttpOutcome::cancelled);
+    EXPECT_EQ(http_request(fault_url("slow=10000"), early, exchange_limits).failure, FailureKind::cancelled);
     CancelToken late;
-    EXPECT_EQ(http_request(fault_url("slow=1"), late).outcome, HttpOutcome::completed);
+    EXPECT_EQ(http_request(fault_url("slow=1"), late, exchange_limits).failure, std::nullopt);
     late.cancel();
 }
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/http.h"
-#include "client/md5.h"
-#include "client/url.h"
+#include "net/http.h"
+#include "system/md5.h"
+#include "net/url.h"
 #include "tests/standin.h"
-#include "text/clock.h"
+#include "system/clock.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ int count_lines_starting(const std::string& head, const std::string& name) {
 
 TEST_F(HttpTest, RequestAsTheServiceReceivesIt) {
     Text url = fault_url("echo");
-    HttpReply reply = http_request(url);
+    HttpReply reply = http_get(url);
 
-    ASSERT_EQ(reply.outcome, HttpOutcome::completed);
+    ASSERT_EQ(reply.failure, std::nullopt);
     EXPECT_EQ(reply.status, 200);
-    const std::string& head = reply.body.str();
+    const std::string& head = std::string(reply.body.view());
     EXPECT_EQ(head.substr(0, head.find("\r\n")), "GET " + url_path(url).str() + " HTTP/1.1");
     EXPECT_NE(head.find("\r\n" + extra_header_block(url).str()), std::string::npos) << head;
     EXPECT_NE(head.find("\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n"), std::string::npos)
@@ -50,7 +50,7 @@ TEST_F(HttpTest, RequestAsTheServiceReceivesIt) {
     EXPECT_EQ(head.substr(head.size() - 4), "\r\n\r\n");
 }
 
-TEST_F(HttpTest, BodyIsReturnedUpToItsFirstZeroByte) {
+TEST_F(HttpTest, BodyIsReturnedWholeZeroBytesIncluded) {
     const std::string big = big_body(1500);
     struct Case {
         std::string modes;
@@ -63,18 +63,18 @@ TEST_F(HttpTest, BodyIsReturnedUpToItsFirstZeroByte) {
         {"big=2097152", 200, big_body(2097152)},
         {"big=700,drip=1", 200, big_body(700)},
         {"empty", 200, ""},
-        {"big=1500,zero=4", 200, big.substr(0, 4)},
-        {"big=1500,zero=0", 200, ""},
-        {"big=1500,zero=600", 200, big.substr(0, 600)},
+        {"big=1500,zero=4", 200, big.substr(0, 4) + '\0' + big.substr(4)},
+        {"big=1500,zero=0", 200, '\0' + big},
+        {"big=1500,zero=600", 200, big.substr(0, 600) + '\0' + big.substr(600)},
         {"404", 404, "<html><body>404 Not Found</body></html>"},
         {"500", 500, "<html><body>500 Internal Server Error</body></html>"},
     };
     for (const auto& c : cases) {
-        HttpReply reply = http_request(fault_url(c.modes));
-        EXPECT_EQ(reply.outcome, HttpOutcome::completed) << c.modes;
+        HttpReply reply = http_get(fault_url(c.modes));
+        EXPECT_EQ(reply.failure, std::nullopt) << c.modes;
         EXPECT_EQ(reply.status, c.status) << c.modes;
         EXPECT_EQ(reply.body.size(), c.body.size()) << c.modes;
-        EXPECT_TRUE(reply.body.str() == c.body) << c.modes;
+        EXPECT_TRUE(std::string(reply.body.view()) == c.body) << c.modes;
     }
 }
 
@@ -89,18 +89,18 @@ TEST_F(HttpTest, BrokenConnectionKeepsWhatWasRead) {
         {"big=1500,chunked=100,drop=530", big.substr(0, 500)},  // five whole chunks of 106 bytes on the wire
     };
     for (const auto& c : cases) {
-        HttpReply reply = http_request(fault_url(c.modes));
-        EXPECT_EQ(reply.outcome, HttpOutcome::dropped) << c.modes;
+        HttpReply reply = http_get(fault_url(c.modes));
+        EXPECT_EQ(reply.failure, FailureKind::dropped) << c.modes;
         EXPECT_EQ(reply.status, 200) << c.modes;
-        EXPECT_TRUE(reply.body.str() == c.body) << c.modes << ": " << reply.body.size() << " bytes";
+        EXPECT_TRUE(std::string(reply.body.view()) == c.body) << c.modes << ": " << reply.body.size() << " bytes";
     }
 }
 
 TEST_F(HttpTest, RefusedConnectionGivesNothingAtOnce) {
     std::int32_t start = uptime_ms();
-    HttpReply reply = http_request(service_url("q=x", stand_in().refused_port));
+    HttpReply reply = http_get(service_url("q=x", stand_in().refused_port));
     EXPECT_LT(uptime_ms() - start, 10000);  // far below the 18 s time-out
-    EXPECT_EQ(reply.outcome, HttpOutcome::cannot_connect);
+    EXPECT_EQ(reply.failure, FailureKind::cannot_connect);
     EXPECT_EQ(reply.status, 0);
     EXPECT_TRUE(reply.body.empty());
 }
@@ -108,11 +108,11 @@ TEST_F(HttpTest, RefusedConnectionGivesNothingAtOnce) {
 // Waits out the 18 s time-out. WinInet under Wine may report the silent connection as broken
 // rather than timed out, so only "not completed" is common ground.
 TEST_F(HttpTest, SilentServiceIsGivenUpWithWhatWasRead) {
-    HttpReply reply = http_request(fault_url("big=1500,stall=700"));
-    EXPECT_NE(reply.outcome, HttpOutcome::completed);
-    EXPECT_NE(reply.outcome, HttpOutcome::cannot_connect);
+    HttpReply reply = http_get(fault_url("big=1500,stall=700"));
+    EXPECT_NE(reply.failure, std::nullopt);
+    EXPECT_NE(reply.failure, FailureKind::cannot_connect);
     EXPECT_EQ(reply.status, 200);
-    EXPECT_TRUE(reply.body.str() == big_body(1500).substr(0, 700)) << reply.body.size() << " bytes";
+    EXPECT_TRUE(std::string(reply.body.view()) == big_body(1500).substr(0, 700)) << reply.body.size() << " bytes";
 }
 
 // The stand-in's own contract, which the translate tests build on.
@@ -136,9 +136,9 @@ TEST_F(HttpTest, StandInAnswersLikeTheService) {
         {signed_query("52718364950127384", "", ""), R"({"error_code":"54000","error_msg":"PARAM_FROM_TO_OR_Q_EMPTY"})"},
     };
     for (const auto& c : cases) {
-        HttpReply reply = http_request(service_url(c.query));
-        EXPECT_EQ(reply.outcome, HttpOutcome::completed) << c.query;
-        EXPECT_EQ(reply.body, Text(c.body)) << c.query;
+        HttpReply reply = http_get(service_url(c.query));
+        EXPECT_EQ(reply.failure, std::nullopt) << c.query;
+        EXPECT_EQ(reply.body.view(), c.body) << c.query;
     }
 }
 

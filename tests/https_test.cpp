@@ -16,15 +16,18 @@
 #include <string>
 #include <thread>
 
-#include "client/http.h"
-#include "client/reply.h"
-#include "client/translate.h"
+#include "net/http.h"
+#include "reply/reply.h"
+#include "service/failure_text.h"
+#include "service/translate.h"
 
 namespace {
 
 constexpr const char* path = "/api/trans/vip/translate";
 
-Account account_at(const std::string& url) { return {"20240001", "Second_Key_2", {}, {}, Text(url)}; }
+Configuration account_at(const std::string& url) {
+    return {{"20240001", "Second_Key_2", {}, {}}, {.service_url = Text(url)}};
+}
 
 std::string standin_log() {
     const char* file = std::getenv("QUORVANE_STANDIN_LOG");
@@ -45,7 +48,7 @@ int entries(const std::string& log, const std::string& kind) {
 }
 
 Translation translate(const std::string& url, const std::string& text = "hello") {
-    return translate_text(Text(text), account_at(url), CancelToken::never(), {});
+    return translate_text(Text(text), account_at(url), CancelToken{}, {});
 }
 
 // The system's proxy for the length of a test: the environment on Linux, the Internet options of
@@ -91,7 +94,7 @@ protected:
 
 TEST_F(HttpsTest, TheDefaultGoesOverTlsAndNothingInTheClear) {
     const std::size_t logged = standin_log().size();
-    const Translation t = translate_text("hello", account_at(std::string(default_service_url)), CancelToken::never(), {});
+    const Translation t = translate_text("hello", account_at(std::string(default_service_url)), CancelToken{}, {});
     ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
     EXPECT_EQ(t.text, Text("\xC4\xE3\xBA\xC3"));  // 你好
     const std::string sent = standin_log().substr(logged);
@@ -151,13 +154,15 @@ TEST_F(HttpsTest, TheSystemsProxyIsTheRoadWhenItIsTheOnlyOne) {
 
 // The bounded exchange holds over TLS: the cap, the deadline, no redirect, a cancel.
 TEST_F(HttpsTest, HostileRepliesOverTlsEndAsOverPlainHttp) {
-    constexpr HttpLimits limits{.deadline_ms = 3000, .body_cap = 1u << 20};
+    constexpr HttpLimits limits{
+        .inactivity_ms = exchange_limits.inactivity_ms, .deadline_ms = 3000, .body_cap = 1u << 20};
     auto url = [](const std::string& modes) {
         return Text(std::string("https://fanyi-api.baidu.com") + path +
                     "?appid=20240001&q=fault:" + modes + "&from=auto&to=zh&salt=32768&sign=");
     };
     // The endless reply gets a long deadline, so that only the cap can end it, however busy the machine.
-    constexpr HttpLimits capped{.deadline_ms = 30000, .body_cap = 1u << 20};
+    constexpr HttpLimits capped{
+        .inactivity_ms = exchange_limits.inactivity_ms, .deadline_ms = 30000, .body_cap = 1u << 20};
     struct Case {
         std::string modes;
         HttpLimits limits;
@@ -168,7 +173,7 @@ TEST_F(HttpsTest, HostileRepliesOverTlsEndAsOverPlainHttp) {
         {"redirect", limits, FailureKind::redirected},
     };
     for (const auto& c : cases) {
-        const Translation t = translation_from_reply(http_request(url(c.modes), CancelToken::never(), c.limits), "");
+        const Translation t = translation_from_reply(http_request(url(c.modes), CancelToken{}, c.limits), "");
         EXPECT_FALSE(t.ok) << c.modes;
         EXPECT_EQ(t.failure.kind, c.kind) << c.modes << ": " << failure_text(t.failure).str();
     }
@@ -179,7 +184,7 @@ TEST_F(HttpsTest, HostileRepliesOverTlsEndAsOverPlainHttp) {
     });
     const HttpReply reply = http_request(url("slow=10000"), token, limits);
     closer.join();
-    EXPECT_EQ(reply.outcome, HttpOutcome::cancelled);
+    EXPECT_EQ(reply.failure, FailureKind::cancelled);
 }
 
 }  // namespace

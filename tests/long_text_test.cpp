@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "client/pieces.h"
-#include "client/signing.h"
-#include "client/translate_pieces.h"
+#include "service/failure_text.h"
+#include "service/pieces.h"
+#include "service/signing.h"
+#include "service/translate_pieces.h"
 #include "tests/long_document.h"
 #include "tests/standin.h"
 
@@ -66,10 +67,10 @@ protected:
             source,
             [port](const Text& piece) {
                 const Text url = redirected_to_stand_in(signed_url(piece), port);
-                return translation_from_reply(http_request(text_concat({url, "&clock=", std::to_string(clock_ms())})),
+                return translation_from_reply(http_get(text_concat({url, "&clock=", std::to_string(clock_ms())})),
                                               piece);
             },
-            CancelToken::never(),
+            CancelToken{},
             [&](const Progress& p) {
                 if (told) told->push_back(p);
             },

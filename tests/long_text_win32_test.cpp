@@ -1,7 +1,7 @@
 // quorvane.exe with long texts and a busy account: a stand-in in rate mode (one request a second,
 // 54003 to any closer) answers for api.fanyi.baidu.com inside a network namespace;
 // QUORVANE_STANDIN_LOG names its request log. Needs a display (Wine on Xvfb).
-#include "client/pieces.h"
+#include "service/pieces.h"
 #include "tests/long_text_win32.h"
 
 #include <cstdio>

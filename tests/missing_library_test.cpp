@@ -5,14 +5,15 @@
 
 #include <cstdlib>
 
-#include "client/translate.h"
+#include "service/failure_text.h"
+#include "service/translate.h"
 
 namespace {
 
 TEST(MissingLibraryTest, TheNoticeNamesIt) {
     const char* missing = std::getenv("QUORVANE_MISSING_LIBRARY");
     ASSERT_NE(missing, nullptr) << "run through ctest: it hides the library";
-    Translation t = translate_text("hello", read_account(), CancelToken::never(), {});
+    Translation t = translate_text("hello", read_configuration(), CancelToken{}, {});
     EXPECT_FALSE(t.ok);
     EXPECT_NE(failure_text(t.failure).view().find(missing), std::string_view::npos) << failure_text(t.failure).str();
 }

@@ -1,4 +1,4 @@
 // Linked before the client library, this takes the place of its built-in account: none.
-#include "client/account.h"
+#include "account/account.h"
 
 Account builtin_account() { return {}; }

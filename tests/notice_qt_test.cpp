@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "ui/notice_qt.h"
+#include "ui/qt/notice_qt.h"
 
 namespace {
 

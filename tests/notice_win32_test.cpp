@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "ui/notice.h"
-#include "ui/notice_win32.h"
+#include "ui/win32/notice_win32.h"
 
 namespace {
 

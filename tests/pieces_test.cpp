@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "client/lines.h"
-#include "client/pieces.h"
-#include "client/translate_pieces.h"
+#include "reply/lines.h"
+#include "service/failure_text.h"
+#include "service/pieces.h"
+#include "service/retry.h"
+#include "service/translate_pieces.h"
 #include "text/charset.h"
 
 namespace {
@@ -186,8 +188,8 @@ struct Script {
                 const std::string body = replies.front();
                 replies.pop_front();
                 if (cancel_after_each) token.cancel();
-                if (body == "cancelled") return translation_from_reply({{}, HttpOutcome::cancelled, 0}, piece);
-                return translation_from_reply({Text(body), HttpOutcome::completed, 200}, piece);
+                if (body == "cancelled") return translation_from_reply({{}, FailureKind::cancelled, 0}, piece);
+                return translation_from_reply({ByteBuffer(body), std::nullopt, 200}, piece);
             },
             token, [&](const Progress& p) { told.push_back(p); },
             token_pause ? Pause() : Pause([&](std::uint32_t ms) {
@@ -320,10 +322,10 @@ TEST(PiecePolicyTest, BlankLinesAcrossPiecesStayAsTheSourceHasThem) {
                 at = end + 1;
             }
             EXPECT_FALSE(entries.empty()) << "a piece of blank lines was sent";
-            return translation_from_reply({Text(R"({"trans_result":[)" + entries + "]}"), HttpOutcome::completed, 200},
+            return translation_from_reply({ByteBuffer(R"({"trans_result":[)" + entries + "]}"), std::nullopt, 200},
                                           piece);
         };
-        const Translation t = translate_in_pieces(Text(c.source), answer, CancelToken::never(), {});
+        const Translation t = translate_in_pieces(Text(c.source), answer, CancelToken{}, {});
         ASSERT_TRUE(t.ok) << c.what << ": " << failure_text(t.failure).str();
         std::string want;  // the source, each line that is not blank made "X"
         for (std::size_t at = 0; at <= c.source.size();) {

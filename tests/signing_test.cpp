@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "client/md5.h"
-#include "client/signing.h"
-#include "client/target.h"
+#include "system/md5.h"
+#include "service/signing.h"
+#include "account/settings.h"
+#include "service/target.h"
 #include "tests/standin.h"
 #include "text/charset.h"
 
@@ -45,12 +46,13 @@ TEST(SigningTest, UrlPiecesForAFixedSalt) {
     Text sign = md5_of(std::string("52718364950127384") + "abc" + "32768" + "Hq7ZrW2mTfo9YcNp_Lx3");
     Text want = text_concat({"https://fanyi-api.baidu.com/api/trans/vip/translate?appid=", "52718364950127384",
                              "&q=", "%61%62%63", "&from=auto&to=zh&salt=", "32768", "&sign=", sign});
-    EXPECT_EQ(sign_request(builtin_account(), "abc", "32768", "zh").url, want);
+    EXPECT_EQ(sign_request(builtin_account(), Text(default_service_url), "abc", "32768", "zh").url, want);
     EXPECT_EQ(text_length(sign), 32);
 
     // Another account signs with its own appid and key, and goes to its own service URL.
-    Text other = sign_request(
-        {"20240001", "Second_Key_2", {}, {}, "http://api.fanyi.baidu.com/api/trans/vip/translate"}, "abc", "32768", "zh").url;
+    Text other = sign_request({"20240001", "Second_Key_2", {}, {}}, "http://api.fanyi.baidu.com/api/trans/vip/translate",
+                              "abc", "32768", "zh")
+                     .url;
     EXPECT_EQ(text_mid(other, 1, text_find(other, "&q=") - 1),
               "http://api.fanyi.baidu.com/api/trans/vip/translate?appid=20240001");
     EXPECT_EQ(last_32(other), md5_of("20240001abc32768Second_Key_2"));
@@ -58,13 +60,13 @@ TEST(SigningTest, UrlPiecesForAFixedSalt) {
 
 TEST(SigningTest, QuerySendsUtf8AndSignsTheRawText) {
     Text hello_zh(std::string_view("\xC4\xE3\xBA\xC3"));  // 你好
-    Text url = sign_request(builtin_account(), hello_zh, "40000", "zh").url;
+    Text url = sign_request(builtin_account(), Text(default_service_url), hello_zh, "40000", "zh").url;
     EXPECT_NE(text_find(url, "&q=%E4%BD%A0%E5%A5%BD&from="), -1);
     Text sign =
         md5_of(std::string("52718364950127384") + "\xE4\xBD\xA0\xE5\xA5\xBD" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3");
     EXPECT_EQ(last_32(url), sign);
 
-    Text two_lines = sign_request(builtin_account(), "a\r\nb", "40000", "zh").url;
+    Text two_lines = sign_request(builtin_account(), Text(default_service_url), "a\r\nb", "40000", "zh").url;
     EXPECT_NE(text_find(two_lines, "&q=%61%0D%0A%62&"), -1);
     EXPECT_EQ(last_32(two_lines),
               md5_of(std::string("52718364950127384") + "a\r\nb" + "40000" + "Hq7ZrW2mTfo9YcNp_Lx3"));
@@ -80,7 +82,8 @@ TEST(SigningTest, SaltsAreFiveDigitsFrom32768To65535) {
     for (int i = 0; i < 50; ++i) {
         Text url = signed_url("x");
         Text salt = text_mid(url, text_find(url, "&salt=") + 6, 5);
-        EXPECT_EQ(url, sign_request(read_account(), "x", salt, "zh").url);
+        const Configuration with = read_configuration();
+        EXPECT_EQ(url, sign_request(with.account, with.settings.service_url, "x", salt, "zh").url);
     }
 }
 
@@ -106,7 +109,7 @@ TEST(TargetTest, AutoGoesIntoEnglishForMostlyChineseTextElseIntoChinese) {
     EXPECT_EQ(target_for("hello", "jp"), "jp");
     EXPECT_EQ(target_for("你好", "zh"), "zh");
 
-    const Text url = sign_request(builtin_account(), "hello", "32768", "kor").url;
+    const Text url = sign_request(builtin_account(), Text(default_service_url), "hello", "32768", "kor").url;
     EXPECT_NE(text_find(url, "&from=auto&to=kor&salt=32768&"), -1) << url.str();
 }
 

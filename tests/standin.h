@@ -6,9 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "client/account.h"
-#include "client/signing.h"
-#include "client/target.h"
+#include "account/account.h"
+#include "service/signing.h"
+#include "service/target.h"
+#include "service/translate.h"
 #include "text/text.h"
 
 struct StandIn {
@@ -36,9 +37,13 @@ inline Text fault_url(const std::string& modes) {
 
 // The URL the program would send for `q`: this machine's account, a fresh salt, the target it picks.
 inline Text signed_url(const Text& q) {
-    const Account account = read_account();
-    return sign_request(account, q, fresh_salt(), target_for(q, account.target.view())).url;
+    const Configuration with = read_configuration();
+    const std::string_view to = target_for(q, with.settings.target.view());
+    return sign_request(with.account, with.settings.service_url, q, fresh_salt(), to).url;
 }
+
+// One exchange within the program's own bounds, that nothing cancels.
+inline HttpReply http_get(const Text& url) { return http_request(url, CancelToken{}, exchange_limits); }
 
 // A URL built for the service (http or https), sent to the stand-in's plain HTTP instead: the same
 // path and query.

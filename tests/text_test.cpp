@@ -3,6 +3,7 @@
 #include <limits>
 #include <set>
 
+#include "system/random.h"
 #include "text/text.h"
 
 namespace {
@@ -35,44 +36,30 @@ TEST(TextTest, FindStepsOverDoubleByteCharacters) {
     struct Case {
         Text text, needle;
         int start;
-        bool ignore_case;
         int want;
     } cases[] = {
-        {"abcabc", "c", 1, false, 3},
-        {"abcabc", "c", 4, false, 6},
-        {"abcabc", "c", 0, false, 3},
-        {"abcabc", "c", 7, false, -1},
-        {"abc", "", 1, false, 1},
-        {"abc", "", 3, false, 1},
-        {"", "", 1, false, -1},
-        {"abc", "", 4, false, -1},
-        {bytes({0xD6, 0xD0, 0x41}), bytes({0xD0, 0x41}), 1, false, -1},
-        {bytes({0xD6, 0xD0, 0x41}), "A", 1, false, 3},
-        {"xABCx", "abc", 1, true, 2},
-        {"xABCx", "abc", 1, false, -1},
-        {"ab", "abc", 1, false, -1},
-        {bytes({0x41, 0xB0}), bytes({0xB0}), 1, false, 2},  // a lone last lead byte is a character
-        {bytes({0x80, 0x41}), "A", 1, false, 2},              // the euro sign stands alone
+        {"abcabc", "c", 1, 3},
+        {"abcabc", "c", 4, 6},
+        {"abcabc", "c", 0, 3},
+        {"abcabc", "c", 7, -1},
+        {"abc", "", 1, 1},
+        {"abc", "", 3, 1},
+        {"", "", 1, -1},
+        {"abc", "", 4, -1},
+        {bytes({0xD6, 0xD0, 0x41}), bytes({0xD0, 0x41}), 1, -1},
+        {bytes({0xD6, 0xD0, 0x41}), "A", 1, 3},
+        {"xABCx", "abc", 1, -1},
+        {"ab", "abc", 1, -1},
+        {bytes({0x41, 0xB0}), bytes({0xB0}), 1, 2},  // a lone last lead byte is a character
+        {bytes({0x80, 0x41}), "A", 1, 2},              // the euro sign stands alone
         // 한 is one character: its digits and its third byte start nothing.
-        {bytes({0x83, 0x36, 0x84, 0x33, 0x33}), "3", 1, false, 5},
-        {bytes({0x83, 0x36, 0x84, 0x33, 0x33}), bytes({0x84, 0x33}), 1, false, -1},
-        {bytes({0x81, 0x30, 0x81}), "0", 1, false, -1},  // too short for four bytes: a pair, then a lone lead
+        {bytes({0x83, 0x36, 0x84, 0x33, 0x33}), "3", 1, 5},
+        {bytes({0x83, 0x36, 0x84, 0x33, 0x33}), bytes({0x84, 0x33}), 1, -1},
+        {bytes({0x81, 0x30, 0x81}), "0", 1, -1},  // too short for four bytes: a pair, then a lone lead
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text_find(c.text, c.needle, c.start, c.ignore_case), c.want)
+        EXPECT_EQ(text_find(c.text, c.needle, c.start), c.want)
             << c.text.str() << " / " << c.needle.str();
-}
-
-TEST(TextTest, SubstituteNeverRescansOrSplitsACharacter) {
-    EXPECT_EQ(text_substitute("aaaa", "aa", "b"), Text("bb"));
-    EXPECT_EQ(text_substitute("aaa", "a", "aa"), Text("aaaaaa"));
-    EXPECT_EQ(text_substitute("x", "", "y"), Text("x"));
-    EXPECT_EQ(text_substitute("", "a", "y"), Text(""));
-    // D6 D0 is one character: its trail byte D0 must not start a match of D0 41.
-    EXPECT_EQ(text_substitute(bytes({0xD6, 0xD0, 0x41, 0xD0, 0x41}), bytes({0xD0, 0x41}), "#"),
-              bytes({0xD6, 0xD0, 0x41, '#'}));
-    // Nor inside a four-byte sequence, whose digits look like ASCII.
-    EXPECT_EQ(text_substitute(bytes({0x81, 0x30, 0x89, 0x30, '0'}), "0", "#"), bytes({0x81, 0x30, 0x89, 0x30, '#'}));
 }
 
 TEST(TextTest, CharacterSizes) {
@@ -99,10 +86,10 @@ TEST(TextTest, CharacterSizes) {
 TEST(TextTest, CaseMappingKnowsAsciiLettersOnly) {
     EXPECT_EQ(text_lower(bytes({'A', 0x81, 0x41, 'Z'})), bytes({'a', 0x81, 0x41, 'z'}));
     EXPECT_EQ(text_lower(""), Text());
-    EXPECT_EQ(text_compare("ABC", "abc", false), 0);
-    EXPECT_LT(text_compare("abc", "abd", false), 0);
-    EXPECT_GT(text_compare("abcd", "ABC", false), 0);
-    EXPECT_NE(text_compare("ABC", "abc", true), 0);
+    EXPECT_EQ(text_compare("ABC", "abc"), 0);
+    EXPECT_LT(text_compare("abc", "abd"), 0);
+    EXPECT_GT(text_compare("abcd", "ABC"), 0);
+    EXPECT_NE(text_compare(bytes({0xC4, 'A'}), bytes({0xC4, 'a'})), 0);  // a trail byte keeps its case
 }
 
 TEST(TextTest, AbsentIsEmpty) {
@@ -120,8 +107,6 @@ TEST(TextTest, Conversions) {
     EXPECT_EQ(to_text(65535), Text("65535"));
     EXPECT_EQ(blank_bytes(-1), ByteBuffer());
     EXPECT_EQ(blank_bytes(4), ByteBuffer(std::string(4, '\0')));
-    EXPECT_EQ(to_bytes(""), ByteBuffer());
-    EXPECT_EQ(to_bytes("ab"), ByteBuffer(std::string("ab")));
 }
 
 TEST(TextTest, TruncationTowardZeroStaysInRange) {
@@ -160,7 +145,7 @@ TEST(NumbersTest, SeedingTwiceInOneMillisecondGivesDifferentDraws) {
     std::set<int> draws;
     for (int i = 0; i < 20; ++i) {
         seed_random();
-        draws.insert(random_int(32768, 65536));
+        draws.insert(random_int(32768, 65535));
     }
     EXPECT_GT(draws.size(), 15u);
 }

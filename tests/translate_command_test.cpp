@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "client/translate.h"
+#include "service/failure_text.h"
+#include "service/translate.h"
 #include "ui/account_dialog.h"
 #include "ui/controller.h"
 #include "ui/notice.h"
@@ -63,7 +64,7 @@ std::vector<Text> sent;
 std::vector<Text> sent_with;   // the app id each was sent with
 std::vector<Text> notices;          // reminders
 std::vector<Text> failure_notices;  // failures
-Account account;                    // what read_account gives
+Account account;                    // what read_configuration gives
 std::vector<AccountEntry> dialogs;  // each dialog opened, as it opened
 std::function<bool(const AccountEntry&)> dialog_answer;  // true: 保存
 std::deque<std::function<void(const CancelToken&)>> workers;  // started, not yet run
@@ -80,7 +81,7 @@ void run_workers_and_posts() {
         while (!workers.empty()) {
             auto work = std::move(workers.front());
             workers.pop_front();
-            work(CancelToken::never());
+            work(CancelToken{});
         }
         while (!posted.empty()) {
             auto call = std::move(posted.front());
@@ -316,7 +317,6 @@ TEST_F(TranslateCommandTest, ARefusedAccountIsMendedInTheDialogAndSentAgainOnce)
         account = {"20240001", "Old_Key", {}, {c.origin, "quorvane.ini"}};
         translation = [&](const Text&) {
             Translation t{.failure = refused};
-            t.failure.account = account.origin;
             if (account.secret_key == Text("New_Key") && c.accepted_after) t = {.ok = true, .text = "你好"};
             return t;
         };
@@ -350,7 +350,6 @@ TEST_F(TranslateCommandTest, ARefusalDuringTheAccountDialogWaitsAndNeverUndoesWh
         translation = [&](const Text&) {
             if (account.secret_key == Text("New_Key")) return Translation{.ok = true, .text = "你好"};
             Translation t{.failure = {.kind = FailureKind::service, .code = 52003}};
-            t.failure.account = account.origin;
             return t;
         };
         drain_posts_in_dialog = true;
@@ -440,7 +439,7 @@ TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesO
     click(controller);
     EXPECT_EQ(window.output, Text("one\r\n一"));
     EXPECT_EQ(window.input, Text("two\r\nthree"));
-    EXPECT_EQ(window.last_translation(), Text("一"));
+    EXPECT_EQ(controller.last_translation(), Text("一"));
     ASSERT_EQ(failure_notices.size(), 1u);
     EXPECT_NE(text_find(failure_notices[0], "前 1 段已译出"), 0);
     EXPECT_TRUE(window.button_enabled);
@@ -449,7 +448,7 @@ TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesO
     EXPECT_EQ(sent.back(), Text("two\r\nthree"));
     EXPECT_EQ(window.output, Text("one\r\n一\r\n\r\ntwo\r\nthree\r\n二\r\n三"));
     EXPECT_EQ(window.input, Text());
-    EXPECT_EQ(window.last_translation(), Text("一\r\n二\r\n三"));
+    EXPECT_EQ(controller.last_translation(), Text("一\r\n二\r\n三"));
 
     // Anything else is a translation of its own again.
     translation = [](const Text&) { return Translation{.ok = true, .text = "你好"}; };
@@ -460,10 +459,11 @@ TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesO
 
 }  // namespace
 
-Translation translate_text(const Text& source, const Account& with, const CancelToken&, const ProgressReport& report) {
+Translation translate_text(const Text& source, const Configuration& with, const CancelToken&,
+                           const ProgressReport& report) {
     sent.push_back(source);
-    sent_with.push_back(with.app_id);
-    sent_to.push_back(with.target);
+    sent_with.push_back(with.account.app_id);
+    sent_to.push_back(with.settings.target);
     // The scripted translation runs first, so that a test can close the window before the progress.
     Translation result = translation(source);
     for (const Progress& p : progress) report(p);
@@ -473,7 +473,7 @@ Translation translate_text(const Text& source, const Account& with, const Cancel
 void timed_message_box(const Text& text) { notices.push_back(text); }
 void failure_message_box(const MainWindow&, const Text& text) { failure_notices.push_back(text); }
 
-Account read_account() { return account; }
+Configuration read_configuration() { return {account, {}}; }
 bool account_dialog(const MainWindow&, const AccountEntry& entry) {
     dialogs.push_back(entry);
     most_dialogs_open = std::max(most_dialogs_open, ++dialogs_open);
@@ -488,7 +488,10 @@ Text save_target(std::string_view code) {
     saved_targets.emplace_back(code);
     return {};
 }
-const char account_command_place[] = "“翻译账户…”";
 
-void start_worker(std::function<void(const CancelToken&)> work) { workers.push_back(std::move(work)); }
+std::shared_ptr<CancelToken> start_worker(std::function<void(const CancelToken&)> work) {
+    auto token = std::make_shared<CancelToken>();
+    workers.push_back([token, work = std::move(work)](const CancelToken&) { work(*token); });
+    return token;
+}
 void post_to_window(std::function<void()> call) { posted.push_back(std::move(call)); }

@@ -2,8 +2,9 @@
 // exit on any leak. Resident memory is printed first and last so growth shows in the log.
 #include <gtest/gtest.h>
 
-#include "client/signing.h"
-#include "client/translate.h"
+#include "service/failure_text.h"
+#include "service/signing.h"
+#include "service/translate.h"
 #include "tests/resident_memory.h"
 #include "tests/standin.h"
 
@@ -14,7 +15,7 @@ TEST(TranslateSoakTest, AThousandTranslationsInARow) {
     long first = 0;
     for (int i = 0; i < 1000; ++i) {
         Text source = i % 2 ? "hello\r\nworld" : "你好";
-        Translation t = translation_from_reply(http_request(redirected_to_stand_in(signed_url(source))), source);
+        Translation t = translation_from_reply(http_get(redirected_to_stand_in(signed_url(source))), source);
         ASSERT_TRUE(t.ok) << i << ": " << failure_text(t.failure).str();
         if (i == 9) first = resident_kib();  // after the allocators have warmed up
     }

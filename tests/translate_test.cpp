@@ -5,18 +5,19 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/account.h"
-#include "client/md5.h"
-#include "client/signing.h"
-#include "client/reply_json.h"
-#include "client/translate.h"
+#include "account/account.h"
+#include "service/failure_text.h"
+#include "system/md5.h"
+#include "service/signing.h"
+#include "reply/reply_json.h"
+#include "service/translate.h"
 #include "tests/standin.h"
 #include "text/charset.h"
 
 namespace {
 
-HttpReply reply(std::string_view body, int status = 200, HttpOutcome outcome = HttpOutcome::completed) {
-    return {Text(body), outcome, status};
+HttpReply reply(std::string_view body, int status = 200, std::optional<FailureKind> failure = std::nullopt) {
+    return {ByteBuffer(std::string(body)), failure, status};
 }
 
 // Expected text written as UTF-8, in the program's text as this build converts it.
@@ -57,9 +58,9 @@ TEST(TranslationFromReplyTest, FailuresCarryTheirKindAndNoText) {
         FailureKind kind;
         int code = 0;
     } cases[] = {
-        {reply("", 0, HttpOutcome::cannot_connect), K::cannot_connect},
-        {reply("", 0, HttpOutcome::timed_out), K::timed_out},
-        {reply(R"({"trans_result":[{"src":"x","dst":"cut)", 200, HttpOutcome::dropped), K::dropped},
+        {reply("", 0, FailureKind::cannot_connect), K::cannot_connect},
+        {reply("", 0, FailureKind::timed_out), K::timed_out},
+        {reply(R"({"trans_result":[{"src":"x","dst":"cut)", 200, FailureKind::dropped), K::dropped},
         {reply("<html>Not Found</html>", 404), K::http_status, 404},
         {reply("", 500), K::http_status, 500},
         {reply(""), K::incomplete},
@@ -69,9 +70,9 @@ TEST(TranslationFromReplyTest, FailuresCarryTheirKindAndNoText) {
         {reply(R"({"trans_result":[{"src":"a","dst":"A"},{"src":"b","dst":"B"})"), K::incomplete},
         {reply(R"({"trans_result":[{"src":"a","dst":"A"}]}{"x":1})"), K::incomplete},
         {reply(R"({"trans_result":[{"src":"a","dst":"A"}]})", 302), K::redirected, 302},
-        {reply("", 0, HttpOutcome::too_large), K::too_large},
-        {reply("", 0, HttpOutcome::cancelled), K::cancelled},
-        {reply("", 0, HttpOutcome::missing_library), K::missing_library},
+        {reply("", 0, FailureKind::too_large), K::too_large},
+        {reply("", 0, FailureKind::cancelled), K::cancelled},
+        {reply("", 0, FailureKind::missing_library), K::missing_library},
         // The service's code, a string or a number, whatever the status.
         {reply(R"({"error_code":"54001","error_msg":"Invalid Sign"})"), K::service, 54001},
         {reply(R"({"error_code":52003,"error_msg":"UNAUTHORIZED USER"})"), K::service, 52003},
@@ -80,10 +81,10 @@ TEST(TranslationFromReplyTest, FailuresCarryTheirKindAndNoText) {
     };
     for (const auto& c : cases) {
         Translation t = translation_from_reply(c.in, "x");
-        EXPECT_FALSE(t.ok) << c.in.body.str();
+        EXPECT_FALSE(t.ok) << std::string(c.in.body.view());
         EXPECT_EQ(t.text, Text());
-        EXPECT_EQ(t.failure.kind, c.kind) << c.in.body.str();
-        EXPECT_EQ(t.failure.code, c.code) << c.in.body.str();
+        EXPECT_EQ(t.failure.kind, c.kind) << std::string(c.in.body.view());
+        EXPECT_EQ(t.failure.code, c.code) << std::string(c.in.body.view());
     }
 }
 
@@ -106,14 +107,16 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
     failures.push_back({.kind = K::missing_library, .detail = "libcurl.so.4"});
     for (int code : {52001, 52002, 54000, 54003, 54004, 54005, 58000, 58001, 58002, 90107, 59999})
         failures.push_back({.kind = K::service, .code = code, .detail = "Some English"});
+    failures.push_back({.kind = K::service, .code = 54004, .piece = 3, .pieces = 7});
+    std::vector<std::pair<Failure, AccountOrigin>> refused;  // worded by where the account came from
     for (AccountOrigin origin : {AccountOrigin{AccountOrigin::Kind::file, "C:\\x\\quorvane.ini"},
                                  AccountOrigin{AccountOrigin::Kind::environment, {}}, AccountOrigin{}})
         for (int code : {52003, 54001})
-            failures.push_back({.kind = K::service, .code = code, .detail = "UNAUTHORIZED USER", .account = origin});
-    failures.push_back({.kind = K::service, .code = 54004, .piece = 3, .pieces = 7});
+            refused.push_back({{.kind = K::service, .code = code, .detail = "UNAUTHORIZED USER"}, origin});
+    for (const Failure& f : failures) refused.push_back({f, {}});
 
-    for (const Failure& f : failures) {
-        const std::string text = failure_text(f).str();
+    for (const auto& [f, account] : refused) {
+        const std::string text = failure_text(f, account).str();
         std::printf("%d %d: %s\n", static_cast<int>(f.kind), f.code, text.c_str());
         EXPECT_TRUE(text.ends_with("。")) << text;
         EXPECT_GE(text_find(Text(text), "。"), 1) << text;
@@ -136,7 +139,6 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
 }
 
 TEST(TranslationFromReplyTest, OnlyOneWholeJsonObjectIsAReply) {
-    using Shape = ReplyFields::Shape;
     struct Case {
         std::string json;
         bool whole;
@@ -186,15 +188,15 @@ TEST(TranslationFromReplyTest, OnlyOneWholeJsonObjectIsAReply) {
         {"{\"a\":\"\xE4\xBD\"}", false},
         {"\xEF\xBB\xBF{}", false},  // no byte-order mark
     };
-    for (const auto& c : cases) EXPECT_EQ(read_reply(c.json).shape == Shape::object, c.whole) << c.json;
+    for (const auto& c : cases) EXPECT_EQ(read_reply(c.json).whole, c.whole) << c.json;
     // Nesting: as deep as the limit reads; deeper, even far deeper than a stack would allow, is
     // refused at once.
     auto nested = [](int depth) { return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}"; };
-    EXPECT_EQ(read_reply(nested(reply_nesting_limit)).shape, Shape::object);
-    EXPECT_EQ(read_reply(nested(reply_nesting_limit + 1)).shape, Shape::too_deep);
-    EXPECT_EQ(read_reply(nested(1 << 20)).shape, Shape::too_deep);
+    EXPECT_TRUE(read_reply(nested(reply_nesting_limit)).whole);
+    EXPECT_FALSE(read_reply(nested(reply_nesting_limit + 1)).whole);
+    EXPECT_FALSE(read_reply(nested(1 << 20)).whole);
     // Brackets inside strings are no nesting.
-    EXPECT_EQ(read_reply("{\"a\":\"" + std::string(1000, '[') + "\\\"[\"}").shape, Shape::object);
+    EXPECT_TRUE(read_reply("{\"a\":\"" + std::string(1000, '[') + "\\\"[\"}").whole);
 }
 
 // Replies no real service sends, each with its decided outcome.
@@ -266,7 +268,7 @@ protected:
     void SetUp() override { ASSERT_NE(stand_in().port, 0) << "run through ctest: it starts the stand-in service"; }
 
     static Translation translate_locally(const Text& source) {
-        return translation_from_reply(http_request(redirected_to_stand_in(signed_url(source))), source);
+        return translation_from_reply(http_get(redirected_to_stand_in(signed_url(source))), source);
     }
 };
 
@@ -291,7 +293,7 @@ TEST_F(PipelineTest, TranslatesLikeTheService) {
 
 // A service that answers every line, blank ones too, gives the same translation.
 TEST_F(PipelineTest, AnEntryForEveryLineKeepsTheBlankLinesToo) {
-    Translation t = translation_from_reply(http_request(fault_url("blanklines%20hello%0D%0A%0D%0Aworld")),
+    Translation t = translation_from_reply(http_get(fault_url("blanklines%20hello%0D%0A%0D%0Aworld")),
                                            "hello\r\n\r\nworld");
     EXPECT_TRUE(t.ok) << failure_text(t.failure).str();
     EXPECT_EQ(t.text, Text("你好\r\n\r\n世界"));
@@ -300,13 +302,17 @@ TEST_F(PipelineTest, AnEntryForEveryLineKeepsTheBlankLinesToo) {
 TEST_F(PipelineTest, ServiceErrorsAreReported) {
     Text url = redirected_to_stand_in(signed_url("hello"));
     Text bad_sign = text_concat({text_left(url, text_length(url) - 32), "00000000000000000000000000000000"});
-    Text other_app = text_substitute(url, "appid=52718364950127384", "appid=11111111111111111");
-    Text empty_q = text_substitute(url, "&q=%68%65%6C%6C%6F&", "&q=&");
+    auto replaced = [&](std::string_view from, std::string_view to) {
+        std::string s = url.str();
+        return Text(s.replace(s.find(from), from.size(), to));
+    };
+    Text other_app = replaced("appid=52718364950127384", "appid=11111111111111111");
+    Text empty_q = replaced("&q=%68%65%6C%6C%6F&", "&q=&");
     struct Case {
         Text url, code;
     } cases[] = {{bad_sign, "54001"}, {other_app, "52003"}, {empty_q, "54000"}};
     for (const auto& c : cases) {
-        Translation t = translation_from_reply(http_request(c.url), "hello");
+        Translation t = translation_from_reply(http_get(c.url), "hello");
         EXPECT_FALSE(t.ok);
         EXPECT_EQ(t.failure.kind, FailureKind::service);
         EXPECT_EQ(to_text(t.failure.code), c.code);
@@ -332,12 +338,12 @@ TEST_F(PipelineTest, FaultsGiveTheTranslationOrTheReason) {
         {"zero=30", false, K::incomplete},
     };
     for (const auto& c : cases) {
-        Translation t = translation_from_reply(http_request(fault_url(c.modes)), "fault:" + c.modes);
+        Translation t = translation_from_reply(http_get(fault_url(c.modes)), "fault:" + c.modes);
         EXPECT_EQ(t.ok, c.ok) << c.modes << ": " << failure_text(t.failure).str();
         EXPECT_EQ(t.failure.kind, c.kind) << c.modes;
         EXPECT_EQ(t.failure.code, c.code) << c.modes;
     }
-    Translation refused = translation_from_reply(http_request(service_url("q=x", stand_in().refused_port)), "x");
+    Translation refused = translation_from_reply(http_get(service_url("q=x", stand_in().refused_port)), "x");
     EXPECT_EQ(refused.failure.kind, K::cannot_connect);
 }
 

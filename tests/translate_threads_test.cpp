@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "client/signing.h"
-#include "client/translate.h"
+#include "service/signing.h"
+#include "service/translate.h"
 #include "tests/standin.h"
 #include "ui/worker.h"
 
@@ -40,8 +40,8 @@ TEST(TranslateThreadsTest, TwoHundredWorkersEveryTenthCancelled) {
         const bool cancel = i % 10 == 9;
         // Held back by the stand-in when it is to be cancelled.
         const Text url = cancel ? fault_url("slow=2000") : redirected_to_stand_in(signed_url("hello"));
-        start_worker([&, url](const CancelToken& token) {
-            Translation t = translation_from_reply(http_request(url, token), "hello");
+        const auto token = start_worker([&, url](const CancelToken& token) {
+            Translation t = translation_from_reply(http_request(url, token, exchange_limits), "hello");
             post_to_window([&, t] {
                 if (t.ok && t.text == Text("你好")) ++translated;
                 if (t.cancelled()) ++cancelled;
@@ -49,7 +49,8 @@ TEST(TranslateThreadsTest, TwoHundredWorkersEveryTenthCancelled) {
         });
         if (cancel) {
             std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 * 20));
-            // The close: every worker cancelled and ended within 0.5 s, or the process ends with 3.
+            // The close: the window cancels its worker, which ends within 0.5 s, or the process ends with 3.
+            token->cancel();
             ASSERT_EQ(end_workers(3), 3);
         }
         run_next_posted();

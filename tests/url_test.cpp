@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/url.h"
+#include "net/url.h"
 
 namespace {
 

@@ -11,13 +11,14 @@
 #include <string>
 
 #include "text/gb18030.h"
+#include "text/unicode.h"
 
 namespace {
 
 constexpr char32_t kEuro = 0x20AC;
 // Stands in for the euro sign on its way to iconv, which rejects it, so that it comes back to us.
 constexpr char32_t kEuroMark = 0x110000;
-// Stands in for undecodable UTF-8, which becomes "?" as it always has.
+// Stands in for undecodable UTF-8, which becomes "?" as the Windows converter makes it.
 constexpr char32_t kBadMark = 0x110001;
 
 // One descriptor per direction and thread, reset before each use.
@@ -71,38 +72,13 @@ struct Replacement {
     std::string_view text;
 };
 
-bool is_high(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 // Appends one code point per character; each maximal bad subsequence gives one `bad`.
 void decode_utf8(std::string_view s, std::u32string& out, char32_t bad) {
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = s[i];
-        if (b < 0x80) {
-            out += char32_t(b);
-            ++i;
-            continue;
-        }
-        int need = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
-        if (need < 0) {
-            out += bad;
-            ++i;
-            continue;
-        }
-        // The second byte's range depends on the lead, which rules out overlongs and surrogates.
-        unsigned char lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-        unsigned char hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-        char32_t cp = b & (0x3F >> need);
-        std::size_t j = i + 1;
-        for (int k = 0; k < need; ++k, ++j) {
-            unsigned char c = j < s.size() ? s[j] : 0;
-            if (j >= s.size() || c < (k == 0 ? lo : 0x80) || c > (k == 0 ? hi : 0xBF)) break;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        out += j - i == std::size_t(need) + 1 ? cp : bad;
-        i = j;
+    for (std::size_t i = 0; i < s.size();) {
+        const Utf8Step step = next_utf8(s, i);
+        out += step.valid ? step.c : bad;
+        i += step.length;
     }
 }
 
@@ -143,14 +119,7 @@ std::u16string ansi_to_utf16(const Text& text) {
     decode_utf8(utf8.view(), chars, U'\uFFFD');
     std::u16string units;
     units.reserve(chars.size());
-    for (char32_t c : chars) {
-        if (c < 0x10000) {
-            units += char16_t(c);
-        } else {
-            units += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            units += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-    }
+    for (char32_t c : chars) append_utf16(c, units);
     return units;
 }
 
@@ -158,14 +127,7 @@ Text utf16_to_ansi(std::u16string_view units) {
     // A lone surrogate stays a surrogate code point, which the code page lacks: one "?".
     std::u32string chars;
     chars.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char16_t u = units[i];
-        if (is_high(u) && i + 1 < units.size() && is_low(units[i + 1])) {
-            chars += char32_t(0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00));
-        } else {
-            chars += char32_t(u);
-        }
-    }
+    for (std::size_t i = 0; i < units.size();) chars += next_utf16(units, i);
     return wide_to_ansi(std::move(chars));
 }
 

@@ -9,13 +9,11 @@
 
 #include "text/charset.h"
 #include "text/gb18030.h"
+#include "text/unicode.h"
 
 namespace {
 
 constexpr UINT kCodePage = 936;
-
-bool is_high(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 void append_code_page(std::string_view bytes, std::u16string& out) {
     if (bytes.empty()) return;
@@ -27,22 +25,13 @@ void append_code_page(std::string_view bytes, std::u16string& out) {
     MultiByteToWideChar(kCodePage, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(out.data() + used), n);
 }
 
-void append_character(char32_t c, std::u16string& out) {
-    if (c < 0x10000) {
-        out += char16_t(c);
-    } else {
-        out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-        out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
-}
-
 // The code page's bytes for each character of the Basic Multilingual Plane it maps as itself (no
 // best fit), two bytes as lead * 256 + trail; 0 for the rest. Made once, by one conversion of all.
 const std::uint16_t* code_page_table() {
     static const std::unique_ptr<std::uint16_t[]> table = [] {
         std::wstring all;
         for (wchar_t c = 1; c != 0; ++c)
-            if (c < 0xD800 || c > 0xDFFF) all += c;
+            if (!is_surrogate(c)) all += c;
         const int units = static_cast<int>(all.size());
         std::string bytes(2 * all.size(), '\0');
         BOOL defaulted = FALSE;
@@ -70,10 +59,10 @@ std::string encode_each(std::u16string_view units) {
     const std::uint16_t* table = code_page_table();
     std::string out;
     out.reserve(units.size() * 2);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t u = units[i];
-        if (is_high(u) && i + 1 < units.size() && is_low(units[i + 1])) {
-            append_four_bytes(0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[++i] - 0xDC00), out);
+    for (std::size_t i = 0; i < units.size();) {
+        const char32_t u = next_utf16(units, i);
+        if (u >= 0x10000) {
+            append_four_bytes(u, out);
         } else if (const std::uint16_t b = table[u]) {
             if (b > 0xFF) out += char(b >> 8);
             out += char(b & 0xFF);
@@ -96,7 +85,7 @@ std::u16string utf8_to_utf16(std::string_view utf8) {
     if (n <= 0) return {};
     std::u16string units(n, u'\0');
     MultiByteToWideChar(CP_UTF8, flags, utf8.data(), size, reinterpret_cast<wchar_t*>(units.data()), n);
-    if (flags == 0) std::replace(units.begin(), units.end(), u'\uFFFD', char16_t(0xDFFF));
+    if (flags == 0) std::replace(units.begin(), units.end(), u'\uFFFD', unpaired_surrogate);
     return units;
 }
 
@@ -114,7 +103,7 @@ std::u16string ansi_to_utf16(const Text& text) {
             append_code_page(s.substr(stretch, at - stretch), units);
             const char32_t c = four_byte_character(s.substr(at, 4));
             if (c)
-                append_character(c, units);
+                append_utf16(c, units);
             else
                 units += u'?';
             stretch = at + 4;

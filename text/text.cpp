@@ -39,50 +39,24 @@ Text text_mid(const Text& text, int start, int n) {
     return text.view().substr(start - 1, clamp_count(n, text.size() - (start - 1)));
 }
 
-int text_find(const Text& text, const Text& needle, int start, bool ignore_case) {
+int text_find(const Text& text, const Text& needle, int start) {
     std::string_view s = text.view(), n = needle.view();
     std::size_t skip = start >= 1 ? std::size_t(start - 1) : 0;
     if (skip >= s.size()) return -1;
     if (n.empty()) return 1;
-    auto same = [&](std::size_t p) {
-        if (!ignore_case) return s.compare(p, n.size(), n) == 0;
-        for (std::size_t k = 0; k < n.size(); ++k)
-            if (ascii_lower(s[p + k]) != ascii_lower(n[k])) return false;
-        return true;
-    };
     for (std::size_t p = skip; s.size() - p >= n.size(); p += character_size(s, p))
-        if (same(p)) return static_cast<int>(p + 1);
+        if (s.compare(p, n.size(), n) == 0) return static_cast<int>(p + 1);
     return -1;
 }
 
-Text text_substitute(const Text& text, const Text& find, const Text& replacement) {
-    std::string_view s = text.view(), f = find.view();
-    if (s.empty() || f.empty()) return text;
-    std::string out;
-    out.reserve(s.size());
-    std::size_t p = 0;
-    while (s.size() - p >= f.size()) {
-        if (s.compare(p, f.size(), f) == 0) {
-            out.append(replacement.view());
-            p += f.size();
-        } else {
-            std::size_t step = character_size(s, p);
-            out.append(s.substr(p, step));
-            p += step;
-        }
-    }
-    out.append(s.substr(p));
-    return Text(std::move(out));
-}
-
-int text_compare(const Text& a, const Text& b, bool case_sensitive) {
+int text_compare(const Text& a, const Text& b) {
     std::string_view x = a.view(), y = b.view();
     std::size_t i = 0, j = 0;
     while (i < x.size() && j < y.size()) {
         std::size_t sx = character_size(x, i), sy = character_size(y, j);
         for (std::size_t k = 0; k < std::min(sx, sy); ++k) {
             unsigned char cx = x[i + k], cy = y[j + k];
-            if (!case_sensitive && k == 0 && sx == 1 && sy == 1) {
+            if (k == 0 && sx == 1 && sy == 1) {
                 cx = ascii_lower(char(cx));
                 cy = ascii_lower(char(cy));
             }
@@ -115,8 +89,6 @@ std::int32_t truncate_to_int(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-ByteBuffer to_bytes(const Text& text) { return ByteBuffer(text.str()); }
-
 int bytes_length(const ByteBuffer& buffer) { return static_cast<int>(buffer.size()); }
 
 ByteBuffer bytes_concat(std::initializer_list<std::string_view> parts) { return ByteBuffer(joined(parts)); }
@@ -126,7 +98,3 @@ ByteBuffer blank_bytes(int n) { return ByteBuffer(std::string(n > 0 ? n : 0, '\0
 std::int32_t bit_and(std::int32_t a, std::int32_t b) { return a & b; }
 
 std::int32_t shift_right(std::int32_t value, int bits) { return value >> (bits & 31); }
-
-bool is_ascii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}

@@ -61,21 +61,17 @@ std::size_t character_size(std::string_view s, std::size_t at);
 int text_length(const Text& text);
 Text text_left(const Text& text, int n);
 Text text_mid(const Text& text, int start, int n);
-int text_find(const Text& text, const Text& needle, int start = 1, bool ignore_case = false);
-Text text_substitute(const Text& text, const Text& find, const Text& replacement);
-int text_compare(const Text& a, const Text& b, bool case_sensitive);
+int text_find(const Text& text, const Text& needle, int start = 1);
+// Ordered by bytes, ASCII letters without their case.
+int text_compare(const Text& a, const Text& b);
 bool text_equal(const Text& a, const Text& b);
 Text text_concat(std::initializer_list<std::string_view> parts);
 Text text_lower(const Text& text);
-
-// True when every byte is below 0x80: such bytes read the same in UTF-8 and in code page 936.
-bool is_ascii(std::string_view bytes);
 
 // Conversions.
 Text to_text(std::int32_t value);
 // A floating-point value stored as an integer: truncated toward zero, held within int32 (NaN gives 0).
 std::int32_t truncate_to_int(double value);
-ByteBuffer to_bytes(const Text& text);
 
 // Operations on ByteBuffer.
 int bytes_length(const ByteBuffer& buffer);
@@ -85,5 +81,3 @@ ByteBuffer blank_bytes(int n);
 // Numbers.
 std::int32_t bit_and(std::int32_t a, std::int32_t b);
 std::int32_t shift_right(std::int32_t value, int bits);
-void seed_random();
-std::int32_t random_int(std::int32_t min, std::int32_t max);

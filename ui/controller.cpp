@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "client/pieces.h"
+#include "service/failure_text.h"
+#include "service/pieces.h"
 #include "ui/account_dialog.h"
 #include "ui/notice.h"
 #include "ui/worker.h"
@@ -17,47 +18,42 @@ Text caption(const Progress& p) {
     return "翻译";
 }
 
-bool refused_account(const Failure& f) {
+// Refused for the account itself, which the dialog can mend: not one the environment sets.
+bool refused_account(const Failure& f, const Account& sent_with) {
     return f.kind == FailureKind::service && (f.code == 52003 || f.code == 54001) &&
-           f.account.kind != AccountOrigin::Kind::environment;
+           sent_with.origin.kind != AccountOrigin::Kind::environment;
 }
 
 bool same_account(const Account& a, const Account& b) {
     return text_equal(a.app_id, b.app_id) && text_equal(a.secret_key, b.secret_key);
 }
 
-// The source as shown above its translation: a piece ends with its line break, which the one
-// before the translation replaces.
-std::string_view without_last_line_break(std::string_view s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 void WindowController::translate_click() {
-    if (running_ || dialog_open_) return;
+    if (worker_ || dialog_open_) return;
     const Text sent = window_.content(Control::编辑框1);
     // Spaces and line breaks alone: nothing to translate, and the service would refuse them.
     if (is_blank(sent.view())) {
         timed_message_box("请输入翻译内容！！！");
         return;
     }
-    Account account = read_account();
+    Configuration with = read_configuration();
+    const Account& account = with.account;
     const bool faulty_file = account.origin.kind == AccountOrigin::Kind::file && !account.fault.empty();
     if (account.origin.kind == AccountOrigin::Kind::none || faulty_file) {
         // Nothing is sent without a usable account; once one is saved, the text goes as asked.
         AccountEntry entry;
         if (faulty_file) entry = {account.app_id, account.secret_key, text_concat({account.fault, "。"})};
-        if (!open_account_dialog(entry) || window_.closed() || running_) return;
-        account = read_account();
+        if (!open_account_dialog(entry) || window_.closed() || worker_) return;
+        with = read_configuration();
     }
-    start(sent, account, false);
+    start(sent, std::move(with), false);
 }
 
 void WindowController::account_command() {
     if (dialog_open_) return;
-    const Account account = read_account();
+    const Account account = read_configuration().account;
     AccountEntry entry;
     switch (account.origin.kind) {
     case AccountOrigin::Kind::environment:
@@ -83,8 +79,12 @@ void WindowController::choose_target(std::string_view code) {
 
 Text WindowController::target() const {
     if (chosen_) return *chosen_;
-    const Account account = read_account();
-    return account.target_fault.empty() ? account.target : Text("auto");
+    const Settings settings = read_configuration().settings;
+    return settings.target_fault.empty() ? settings.target : Text("auto");
+}
+
+void WindowController::window_closing() {
+    if (worker_) worker_->cancel();
 }
 
 bool WindowController::open_account_dialog(const AccountEntry& entry) {
@@ -100,18 +100,17 @@ bool WindowController::open_account_dialog(const AccountEntry& entry) {
     return saved;
 }
 
-void WindowController::start(const Text& sent, Account account, bool account_replaced) {
-    if (chosen_) account.target = *chosen_;
+void WindowController::start(const Text& sent, Configuration with, bool account_replaced) {
+    if (chosen_) with.settings.target = *chosen_;
     window_.set_enabled(Control::按钮1, false);
-    running_ = true;
     captioned_ = false;
     account_replaced_ = account_replaced;
-    start_worker([this, sent, account](const CancelToken& token) {
-        Translation result = translate_text(sent, account, token, [this](const Progress& p) {
+    worker_ = start_worker([this, sent, with](const CancelToken& token) {
+        Translation result = translate_text(sent, with, token, [this](const Progress& p) {
             post_to_window([this, p] { show_progress(p); });
         });
-        post_to_window([this, sent, account, result = std::move(result)]() mutable {
-            finish(sent, account, std::move(result));
+        post_to_window([this, sent, with, result = std::move(result)]() mutable {
+            finish(sent, with, std::move(result));
         });
     });
 }
@@ -122,9 +121,9 @@ void WindowController::show_progress(const Progress& p) {
     captioned_ = true;
 }
 
-void WindowController::finish(const Text& sent, const Account& sent_with, Translation result) {
+void WindowController::finish(const Text& sent, const Configuration& sent_with, Translation result) {
     if (window_.closed() || result.cancelled()) {
-        running_ = false;
+        worker_.reset();
         return;
     }
     if (captioned_) window_.set_content(Control::按钮1, "翻译");
@@ -137,19 +136,19 @@ void WindowController::finish(const Text& sent, const Account& sent_with, Transl
     show_result(sent, sent_with, result);
 }
 
-void WindowController::show_result(const Text& sent, const Account& sent_with, const Translation& result) {
-    running_ = false;
+void WindowController::show_result(const Text& sent, const Configuration& sent_with, const Translation& result) {
+    worker_.reset();
     // The rest of a long text that failed half-way, sent as it was left: it goes on below.
     const bool continuing = !rest_.empty() && text_equal(sent, rest_);
     const std::size_t done_size = std::min(result.partial_source_size, sent.size());
     if (result.ok || !result.partial.empty()) {
         const std::string_view done =
-            result.ok ? sent.view() : without_last_line_break(sent.view().substr(0, done_size));
+            result.ok ? sent.view() : without_trailing_line_breaks(sent.view().substr(0, done_size));
         const Text& translation = result.ok ? result.text : result.partial;
         // Going on with a rest: its translation below what the box shows, after a blank line.
-        const Text before = continuing ? text_concat({window_.content(Control::编辑框2), "\r\n\r\n"}) : Text();
-        const Text kept = continuing ? text_concat({window_.last_translation(), "\r\n"}) : Text();
-        window_.show_translation(text_concat({before, done, "\r\n", translation}), text_concat({kept, translation}));
+        shown_ = text_concat({continuing ? shown_ : Text(), continuing ? "\r\n\r\n" : "", done, "\r\n", translation});
+        translation_ = text_concat({continuing ? translation_ : Text(), continuing ? "\r\n" : "", translation});
+        window_.set_content(Control::编辑框2, shown_);
         rest_ = result.ok ? Text() : Text(sent.view().substr(done_size));
         // Only what was sent goes, or what is left of it; anything the user typed meanwhile stays.
         if (text_equal(window_.content(Control::编辑框1), sent)) window_.set_content(Control::编辑框1, rest_);
@@ -159,17 +158,17 @@ void WindowController::show_result(const Text& sent, const Account& sent_with, c
     if (result.ok) return;
 
     // A refused account is mended where it is typed, and the text sent again once.
-    if (refused_account(result.failure) && !account_replaced_ && result.partial.empty()) {
-        const Account now = read_account();
+    if (refused_account(result.failure, sent_with.account) && !account_replaced_ && result.partial.empty()) {
+        Configuration now = read_configuration();
         // Saved anew while this one was on its way: the new account is tried first.
-        if (!same_account(now, sent_with) && now.fault.empty()) {
-            start(sent, now, true);
+        if (!same_account(now.account, sent_with.account) && now.account.fault.empty()) {
+            start(sent, std::move(now), true);
             return;
         }
         const Text problem = text_concat({failure_what(result.failure), "请填写与管理控制台中一致的 APP ID 和密钥。"});
-        if (open_account_dialog({now.app_id, now.secret_key, problem}) && !window_.closed() && !running_)
-            start(sent, read_account(), true);
+        if (open_account_dialog({now.account.app_id, now.account.secret_key, problem}) && !window_.closed() && !worker_)
+            start(sent, read_configuration(), true);
         return;
     }
-    failure_message_box(window_, failure_text(result.failure, account_command_place));
+    failure_message_box(window_, failure_text(result.failure, sent_with.account.origin, account_command_place));
 }

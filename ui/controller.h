@@ -2,10 +2,11 @@
 // window owns it and calls it on the window's thread; workers reach it only through posted calls.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
-#include "client/translate.h"
+#include "service/translate.h"
 #include "ui/account_dialog.h"
 #include "ui/window.h"
 
@@ -23,28 +24,34 @@ public:
     void choose_target(std::string_view code);
     // The language chosen now, for the menu's check mark.
     Text target() const;
+    // The last translation alone, without its source: what 复制译文 copies.
+    const Text& last_translation() const { return translation_; }
+    // The window is closing: the translation in flight is cancelled.
+    void window_closing();
 
 private:
     // A translation that ended while the account dialog was open, run once the dialog has closed.
     struct Ended {
         Text sent;
-        Account sent_with;
+        Configuration sent_with;
         Translation result;
     };
 
-    void start(const Text& sent, Account account, bool account_replaced);
+    void start(const Text& sent, Configuration with, bool account_replaced);
     void show_progress(const Progress& p);
-    void finish(const Text& sent, const Account& sent_with, Translation result);
-    void show_result(const Text& sent, const Account& sent_with, const Translation& result);
+    void finish(const Text& sent, const Configuration& sent_with, Translation result);
+    void show_result(const Text& sent, const Configuration& sent_with, const Translation& result);
     // The one account dialog: never two at once, nor one inside another.
     bool open_account_dialog(const AccountEntry& entry);
 
     MainWindow& window_;
-    bool running_ = false;
+    std::shared_ptr<CancelToken> worker_;  // the translation in flight; null when none is
     bool captioned_ = false;         // the button shows progress, not its own caption
     bool account_replaced_ = false;  // sent again once with the account the dialog saved
     bool dialog_open_ = false;
     std::optional<Ended> waiting_;   // ended while the dialog was open
+    Text shown_;        // what the output box shows: each source above its translation
+    Text translation_;  // the translation alone, for 复制译文
     // A long text that failed after some pieces: the rest left in the input box. A click that sends
     // exactly it adds its translation below what the output box shows.
     Text rest_;

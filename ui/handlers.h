@@ -1,4 +1,4 @@
-// What the window's events do; portable, written once against MainWindow.
+// What the window's created and size-changed events do; portable, written once against MainWindow.
 #pragma once
 
 #include "ui/window.h"

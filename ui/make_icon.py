@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's icon (ui/quorvane.ico): two speech bubbles, the left one
+"""Draws the program's icon (ui/win32/quorvane.ico): two speech bubbles, the left one
 blue, the right one orange, overlapping. Run it again only to change the image.
 
     make_icon.py [quorvane.ico]     the Windows icon

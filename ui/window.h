@@ -1,4 +1,4 @@
-// The control operations the handlers use; each build's main window implements them.
+// The control operations the layout and the controller use; each build's main window implements them.
 #pragma once
 
 #include "text/text.h"
@@ -34,15 +34,6 @@ public:
     virtual Text content(Control c) const = 0;
     virtual void set_content(Control c, const Text& text) = 0;
 
-    // A finished translation in the output box: what it shows (the source, a line break, then the
-    // translation), and the translation alone, kept for 复制译文 (the box no longer tells where the
-    // source ends).
-    void show_translation(const Text& shown, const Text& translation) {
-        set_content(Control::编辑框2, shown);
-        translation_ = translation;
-    }
-    const Text& last_translation() const { return translation_; }
-
     // The button is disabled while a translation is in flight.
     virtual void set_enabled(Control c, bool enabled) = 0;
 
@@ -57,6 +48,4 @@ private:
     static int limit_size(int v) { return v < 0 ? 0 : v > 32627 ? 32627 : v; }
     virtual void move_to(Control c, int left, int top) = 0;
     virtual void resize_to(Control c, int width, int height) = 0;
-
-    Text translation_;
 };

@@ -3,19 +3,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <list>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace {
 
-// The workers still running, by their tokens.
+// How many workers are still running.
 struct Running {
     std::mutex mutex;
     std::condition_variable ended;
-    std::list<std::shared_ptr<CancelToken>> tokens;
+    int count = 0;
 };
 
 Running& running() {
@@ -25,19 +23,18 @@ Running& running() {
 
 }  // namespace
 
-void start_worker(std::function<void(const CancelToken&)> work) {
+std::shared_ptr<CancelToken> start_worker(std::function<void(const CancelToken&)> work) {
     prepare_posting();
     Running& r = running();
     auto token = std::make_shared<CancelToken>();
-    std::list<std::shared_ptr<CancelToken>>::iterator entry;
     {
         std::lock_guard lock(r.mutex);
-        entry = r.tokens.insert(r.tokens.end(), token);
+        ++r.count;
     }
-    auto run = [&r, token, entry, work = std::move(work)] {
+    auto run = [&r, token, work = std::move(work)] {
         work(*token);
         std::lock_guard lock(r.mutex);
-        r.tokens.erase(entry);
+        --r.count;
         r.ended.notify_all();
     };
     try {
@@ -46,13 +43,12 @@ void start_worker(std::function<void(const CancelToken&)> work) {
     } catch (const std::system_error&) {
         run();
     }
+    return token;
 }
 
 int end_workers(int exit_code) {
     Running& r = running();
     std::unique_lock lock(r.mutex);
-    for (const auto& token : r.tokens) token->cancel();
-    if (!r.ended.wait_for(lock, std::chrono::milliseconds(500), [&] { return r.tokens.empty(); }))
-        std::_Exit(exit_code);
+    if (!r.ended.wait_for(lock, std::chrono::milliseconds(500), [&] { return r.count == 0; })) std::_Exit(exit_code);
     return exit_code;
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "client/account.h"
+#include "account/account.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view contents(reinterpret_cast<const char*>(data), size);
-    const Account a = account_from_ini(contents, "quorvane.ini");
+    const Account a = configuration_from_ini(contents, "quorvane.ini").account;
     check(a.origin.kind == AccountOrigin::Kind::file);
     if (a.fault.empty()) {
         check(!a.app_id.empty() && !a.secret_key.empty());

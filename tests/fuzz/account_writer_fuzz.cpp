@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/account.h"
+#include "account/account.h"
+#include "account/ini.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ bool names_a_value(std::string_view line) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return false;
     const Text name(trim(line.substr(0, equals)));
-    return text_compare(name, "appid", false) == 0 || text_compare(name, "key", false) == 0;
+    return text_compare(name, "appid") == 0 || text_compare(name, "key") == 0;
 }
 
 // The lines, without their ends (CRs read as the reader does), leaving out any that sets an appid or a key anywhere and any
@@ -39,7 +40,7 @@ std::vector<std::string_view> other_lines(std::string_view contents) {
         contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
         while (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a last line gets its end
         const std::string_view bare = trim(line);
-        if (names_a_value(bare) || text_compare(Text(bare), "[account]", false) == 0) continue;
+        if (names_a_value(bare) || text_compare(Text(bare), "[account]") == 0) continue;
         lines.push_back(line);
     }
     return lines;
@@ -53,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string app_id = std::to_string(20240000 + data[0]);
     const std::string key = std::string(1 + data[0] % 64, 'k');
     const std::string_view contents(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::string written = ini_with_account(contents, app_id, key);
+    const std::string written = ini_with_values(contents, "account", {{"appid", app_id}, {"key", key}});
 
-    const Account read = account_from_ini(written, "quorvane.ini");
+    const Account read = configuration_from_ini(written, "quorvane.ini").account;
     check(read.fault.empty() && read.app_id == Text(app_id) && read.secret_key == Text(key));
     check(other_lines(written) == other_lines(contents));
     check((written.substr(0, 3) == "\xEF\xBB\xBF") == (contents.substr(0, 3) == "\xEF\xBB\xBF"));

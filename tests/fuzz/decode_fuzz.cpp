@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "client/decode.h"
+#include "reply/decode.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/reply.h"
-#include "client/reply_json.h"
+#include "reply/reply.h"
+#include "reply/reply_json.h"
+#include "service/failure_text.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void check_against_other_parser(std::string_view body) {
     const ReplyFields got = read_reply(body);
     // The other parser ends its input at a zero byte; to the reader the byte is no JSON anywhere.
     if (body.find('\0') != std::string_view::npos) {
-        check(got.shape != ReplyFields::Shape::object);
+        check(!got.whole);
         return;
     }
     int deepest = 0;
@@ -52,21 +53,21 @@ void check_against_other_parser(std::string_view body) {
         });
     } catch (const json::parse_error& e) {
         if (std::string_view(e.what()).find("surrogate") == std::string_view::npos)
-            check(got.shape != ReplyFields::Shape::object);
+            check(!got.whole);
         return;
     } catch (const json::out_of_range&) {
         return;
     }
     // It takes a leading byte-order mark, which no reply has.
     if (!j.is_object() || body.starts_with("\xEF\xBB\xBF")) {
-        check(got.shape != ReplyFields::Shape::object);
+        check(!got.whole);
         return;
     }
     if (deepest > reply_nesting_limit) {
-        check(got.shape == ReplyFields::Shape::too_deep);
+        check(!got.whole);
         return;
     }
-    check(got.shape == ReplyFields::Shape::object);
+    check(got.whole);
 
     const auto code = j.find("error_code");
     const bool has_code = code != j.end() && (code->is_string() || code->is_number());
@@ -74,7 +75,7 @@ void check_against_other_parser(std::string_view body) {
     if (has_code && code->is_string()) check(*got.error_code == without_zeros(code->get<std::string>()));
     check(got.error_msg == string_or_empty(j, "error_msg"));
 
-    std::vector<ReplyEntry> want;
+    std::vector<std::string> want;
     const auto results = j.find("trans_result");
     if (results != j.end() && results->is_array()) {
         for (const json& entry : *results) {
@@ -82,12 +83,10 @@ void check_against_other_parser(std::string_view body) {
                 want.clear();
                 break;
             }
-            want.push_back({string_or_empty(entry, "src"), string_or_empty(entry, "dst")});
+            want.push_back(string_or_empty(entry, "dst"));
         }
     }
-    check(got.entries.size() == want.size());
-    for (std::size_t k = 0; k < want.size(); ++k)
-        check(got.entries[k].src == want[k].src && got.entries[k].dst == want[k].dst);
+    check(got.dsts == want);
 }
 
 }  // namespace
@@ -102,12 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body(reinterpret_cast<const char*>(data) + (size ? 1 : 0), size ? size - 1 : 0);
     check_against_other_parser(body);
 
-    const HttpReply reply{Text(body), HttpOutcome::completed, status};
+    const HttpReply reply{ByteBuffer(std::string(body)), std::nullopt, status};
     // The source is the body's own lines: any count of blank and non-blank lines against any entries.
     const Translation t = translation_from_reply(reply, body);
     if (t.ok) {
         // Only a whole JSON object, answered 200, is ever a translation.
-        check(status == 200 && read_reply(reply.body.view()).shape == ReplyFields::Shape::object);
+        check(status == 200 && read_reply(reply.body.view()).whole);
         check(t.failure.kind == FailureKind::cannot_connect);  // untouched
     } else {
         check(t.text.empty());

@@ -17,7 +17,7 @@ sys.path.insert(0, HERE)
 import xsession  # noqa: E402
 from xsession import ProgramTests, wait_until  # noqa: E402
 
-PIECE_LIMIT_CHARACTERS = 1000  # client/pieces.h
+PIECE_LIMIT_CHARACTERS = 1000  # service/pieces.h
 PIECE_LIMIT_UTF8 = 2500
 
 

@@ -1,0 +1,41 @@
+// Where the account file is and how it is read and written: the platform part
+// (account_file_posix.cpp, account_file_win32.cpp), and the one portable rule above it, that the
+// first file that exists is the one used.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/text.h"
+
+struct AccountFile {
+    std::string path;  // UTF-8, so that no name is lost (Windows opens it as UTF-16)
+    Text shown;        // as the user reads it
+};
+// In the order they are tried.
+std::vector<AccountFile> account_files();
+
+enum class FileRead { absent, unreadable, read };
+// Up to `limit` bytes; a larger file is unreadable.
+FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents);
+
+// Writes the whole file anew (never half of it), making its folder first, private to the user;
+// false when it cannot.
+bool write_small_file(const std::string& path, std::string_view contents);
+
+// The variable's value, empty when it is unset.
+Text environment_variable(const char* name);
+
+// The account file in use: the first of account_files() that exists.
+struct FoundFile {
+    AccountFile file;  // empty when none exists
+    FileRead read = FileRead::absent;
+    std::string contents;
+};
+FoundFile find_account_file();
+
+// Writes the file the program reads first with `edit` applied to what it holds now: the existing
+// account file, else the per-user one. Empty when saved, else what went wrong, naming the file.
+Text edit_account_file(const std::function<std::string(std::string_view contents)>& edit);

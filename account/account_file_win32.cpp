@@ -1,0 +1,172 @@
+// Windows: beside the program (a portable copy carries its account), then the user's roaming
+// application data. Paths and the environment are read wide, so a folder or user name in Chinese
+// works whatever the system's code page; paths are kept as UTF-8, which loses nothing.
+#include <windows.h>
+
+#include <string>
+
+#include "account/account_file.h"
+#include "text/charset.h"
+
+namespace {
+
+std::wstring utf8_to_wide(const std::string& s) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring wide(n > 0 ? n : 0, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), wide.data(), n);
+    return wide;
+}
+
+std::string wide_to_utf8(const std::wstring& wide) {
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? n : 0, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring wide_environment(const wchar_t* name) {
+    std::wstring value(64, L'\0');
+    for (;;) {
+        // Too small a buffer gives the size needed, terminator included; else the length without it.
+        const DWORD n = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+        if (n < value.size()) {
+            value.resize(n);
+            return value;
+        }
+        value.resize(n);
+    }
+}
+
+std::wstring program_folder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(2 * path.size());
+    }
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+AccountFile account_file(const std::wstring& path) {
+    return {wide_to_utf8(path), utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(path.data()),
+                                                                  path.size()))};
+}
+
+}  // namespace
+
+std::vector<AccountFile> account_files() {
+    std::vector<AccountFile> files;
+    if (std::wstring beside = program_folder(); !beside.empty()) files.push_back(account_file(beside + L"quorvane.ini"));
+    if (std::wstring app_data = wide_environment(L"APPDATA"); !app_data.empty())
+        files.push_back(account_file(app_data + L"\\Quorvane\\quorvane.ini"));
+    return files;
+}
+
+FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents) {
+    const HANDLE file = CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::absent : FileRead::unreadable;
+    }
+    FileRead result = FileRead::unreadable;
+    LARGE_INTEGER size;
+    // A file on a disk only: a pipe or a device in its place could keep the window waiting.
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+        static_cast<unsigned long long>(size.QuadPart) <= limit) {
+        contents.resize(limit + 1);
+        DWORD have = 0, got = 0;
+        BOOL ok;
+        while (
+            (ok = ReadFile(file, contents.data() + have, static_cast<DWORD>(contents.size() - have), &got, nullptr)) &&
+            got > 0)
+            have += got;
+        if (ok && have <= limit) result = FileRead::read;
+        contents.resize(have);
+    }
+    CloseHandle(file);
+    return result;
+}
+
+Text environment_variable(const char* name) {
+    const std::u16string wide_name = ansi_to_utf16(Text(name));
+    const std::wstring value = wide_environment(reinterpret_cast<const wchar_t*>(wide_name.c_str()));
+    return utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(value.data()), value.size()));
+}
+
+namespace {
+
+// Where the folders below the root begin: past "C:\", "\\server\share\", "\\?\C:\" or
+// "\\?\UNC\server\share\". The root itself cannot be made, and asking fails on a share.
+std::size_t past_root(const std::wstring& path) {
+    auto past_share = [&](std::size_t from) {  // past the server's and the share's names
+        const std::size_t server_end = path.find(L'\\', from);
+        const std::size_t share_end = server_end == std::wstring::npos ? server_end : path.find(L'\\', server_end + 1);
+        return share_end == std::wstring::npos ? path.size() : share_end + 1;
+    };
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return past_share(8);
+    if (path.rfind(L"\\\\?\\", 0) == 0) return 4 + 3;
+    if (path.rfind(L"\\\\", 0) == 0) return past_share(2);
+    return 3;
+}
+
+// A security descriptor that lets the user of this process, and no one else, at the file: the
+// key is not for other users of the machine, whatever the folder would pass on to it.
+struct OwnerOnly {
+    SECURITY_DESCRIPTOR descriptor;
+    alignas(DWORD) unsigned char token_user[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+    alignas(DWORD) unsigned char acl[sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE];
+    SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), &descriptor, FALSE};
+
+    bool make() {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        DWORD size = 0;
+        const bool got = GetTokenInformation(token, TokenUser, token_user, sizeof token_user, &size);
+        CloseHandle(token);
+        if (!got) return false;
+        PSID user = reinterpret_cast<TOKEN_USER*>(token_user)->User.Sid;
+        ACL* list = reinterpret_cast<ACL*>(acl);
+        return InitializeAcl(list, sizeof acl, ACL_REVISION) &&
+               AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, user) &&
+               InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+               SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE) &&
+               SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+    }
+};
+
+}  // namespace
+
+bool write_small_file(const std::string& path, std::string_view contents) {
+    const std::wstring wide = utf8_to_wide(path);
+    // Every folder on the way below the root; one that exists already is no fault.
+    for (std::size_t slash = wide.find_first_of(L"\\/", past_root(wide)); slash != std::wstring::npos;
+         slash = wide.find_first_of(L"\\/", slash + 1)) {
+        if (!CreateDirectoryW(wide.substr(0, slash).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS &&
+            GetLastError() != ERROR_ACCESS_DENIED)
+            return false;
+    }
+    OwnerOnly owner_only;
+    if (!owner_only.make()) return false;
+    // Written beside it and moved over it, bringing its own access list: a failure midway leaves
+    // the old file whole, and the replaced file's list does not carry over.
+    const std::wstring temporary = wide + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
+    DeleteFileW(temporary.c_str());  // a leftover would keep its own list
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, &owner_only.attributes, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
+                    written == contents.size() && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!ok || !MoveFileExW(temporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+// The account file's grammar, read and written in one place: [section] lines, "name = value"
+// lines, whole-line comments starting with ";" or "#", and what Notepad adds (a UTF-8 BOM, CR LF).
+// Names of sections and values match without ASCII case; of a repeated name the first counts.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// The value of `name` in `section`, spaces around it and quotes around it removed; nothing when
+// the file does not give it.
+struct IniValue {
+    bool given = false;
+    std::string_view value;
+};
+IniValue ini_value(std::string_view contents, std::string_view section, std::string_view name);
+
+// Whether the file has that section, even an empty one.
+bool ini_has_section(std::string_view contents, std::string_view section);
+
+// The contents with these names of `section` set to these values (the section added at the end
+// when missing), every other line kept as it was.
+std::string ini_with_values(std::string_view contents, std::string_view section,
+                            std::initializer_list<std::pair<std::string_view, std::string_view>> values);

@@ -1,0 +1,36 @@
+// What the account file says beside the account: where the service is ([service] url) and the
+// language translations go into ([translation] to).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "text/text.h"
+
+struct TargetLanguage {
+    std::string_view code;  // as the service names it; "auto" for 自动
+    std::string_view name;  // as the menu shows it
+};
+
+// 自动 first, then the languages of the service's standard tier.
+std::span<const TargetLanguage> target_languages();
+
+// Whether the code is one of target_languages().
+bool known_target(std::string_view code);
+
+// Where the service is reached unless the file says otherwise.
+inline constexpr std::string_view default_service_url = "https://fanyi-api.baidu.com/api/trans/vip/translate";
+
+struct Settings {
+    Text service_url = Text(default_service_url);  // the signed query goes after it
+    Text service_fault{};  // why the file's [service] url cannot be used; empty when it can
+    Text target = "auto";  // a code of target_languages()
+    Text target_fault{};   // why the file's [translation] to cannot be used; empty when it can
+};
+
+// The settings an account file's contents give, their faults naming `file`.
+Settings settings_from_ini(std::string_view contents, const Text& file);
+
+// Writes the language chosen for translations into the account file in use, its other lines kept.
+// Empty when saved, else what went wrong, naming the file.
+Text save_target(std::string_view code);

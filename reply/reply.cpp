@@ -1,0 +1,43 @@
+// The reply path that the network feeds: the JSON read, the outcome, the lines put back.
+#include "reply/reply.h"
+
+#include <charconv>
+
+#include "reply/lines.h"
+#include "reply/reply_json.h"
+#include "text/charset.h"
+
+Translation failed(FailureKind kind, int code, Text detail) {
+    return {.failure = {.kind = kind, .code = code, .detail = std::move(detail)}};
+}
+
+namespace {
+
+int to_code(std::string_view digits) {
+    int code = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    return code;
+}
+
+}  // namespace
+
+Translation translation_from_reply(const HttpReply& reply, std::string_view source) {
+    if (reply.failure)
+        return failed(*reply.failure, 0, reply.failure == FailureKind::missing_library ? Text(http_library_name) : Text());
+    // Never followed: most often a network that shows its login page first, or a service moved.
+    if (reply.status >= 300 && reply.status < 400) return failed(FailureKind::redirected, reply.status);
+
+    // JSON in UTF-8, read as it came; nothing in it is %-encoded. Only a whole one is read: a reply
+    // cut short must not pass for a shorter translation.
+    const ReplyFields fields = read_reply(reply.body.view());
+    if (fields.error_code && *fields.error_code != "52000")
+        return failed(FailureKind::service, to_code(*fields.error_code), utf8_to_ansi(ByteBuffer(fields.error_msg)));
+    if (reply.status != 200) return failed(FailureKind::http_status, reply.status);
+    if (!fields.whole) return failed(FailureKind::incomplete);
+    if (fields.dsts.empty()) return failed(FailureKind::no_translation);
+
+    std::vector<Text> lines;
+    lines.reserve(fields.dsts.size());
+    for (const std::string& dst : fields.dsts) lines.push_back(utf8_to_ansi(ByteBuffer(dst)));
+    return {.ok = true, .text = lines_onto_source(source, lines)};
+}

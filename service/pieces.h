@@ -1,0 +1,38 @@
+// Texts longer than the service takes in one request, as pieces it does take, and their
+// translations put back together as one.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "text/text.h"
+
+// The most characters the service translates in one request on its free tier (a double-byte
+// or four-byte character, an ASCII byte, a CR and an LF count one each).
+inline constexpr std::size_t piece_limit_characters = 1000;
+// The most bytes of UTF-8 in one request: each goes out as %XX, so the request line, and the
+// Referer line that repeats it, stay under the 8 KB that many web servers allow a line.
+inline constexpr std::size_t piece_limit_utf8 = 2500;
+
+struct Piece {
+    std::string_view text;      // a stretch of the source, its bytes as they are
+    bool line_goes_on = false;  // cut inside a line: the next piece carries on the same line
+};
+
+// The source in order as pieces within both limits, together exactly the source: one piece when
+// it fits whole. Cut after the last CR LF that fits, else after the last
+// sentence end, else at the last character that fits; never inside a character.
+std::vector<Piece> cut_into_pieces(const Text& source);
+std::vector<Piece> cut_into_pieces(const Text&& source) = delete;  // the pieces would outlive it
+
+// The pieces' translations as one, each piece's lines kept as its translation has them (blank lines
+// included): the parts of one cut line on one line, and a piece that ends its line ends in CR LF.
+Text rejoin_pieces(const std::vector<Piece>& pieces, const std::vector<Text>& translations);
+
+// Only blanks and line breaks: the service has nothing to translate in it.
+bool is_blank(std::string_view text);
+
+// The text without the line breaks at its end: where a piece's source or translation meets what
+// follows, the line break between them is the follower's to show.
+std::string_view without_trailing_line_breaks(std::string_view text);

@@ -1,0 +1,24 @@
+// The signed request URL of one translation.
+#pragma once
+
+#include <string_view>
+
+#include "account/account.h"
+#include "text/text.h"
+
+// MD5 of the bytes as 32 lower-case hex digits, high nibble first; empty when the system cannot
+// compute it.
+Text md5_hex(const ByteBuffer& data);
+
+// Five decimal digits from 32768 to 65535: a draw of a freshly seeded generator.
+Text fresh_salt();
+
+// The URL, and whether a digest could be computed for its sign (without one the sign is empty,
+// which the service only refuses).
+struct SignedUrl {
+    Text url;
+    bool signed_ok = false;
+};
+// The query goes after `service_url`; `to` is the target language's code, never "auto".
+SignedUrl sign_request(const Account& account, const Text& service_url, const Text& q, const Text& salt,
+                       std::string_view to);

@@ -1,0 +1,26 @@
+#include "service/translate.h"
+
+#include "net/http.h"
+#include "reply/reply.h"
+#include "service/signing.h"
+#include "service/target.h"
+#include "service/translate_pieces.h"
+#include "system/md5.h"
+
+Translation translate_text(const Text& source, const Configuration& with, const CancelToken& token,
+                           const ProgressReport& report) {
+    const Account& account = with.account;
+    const Settings& settings = with.settings;
+    if (!account.fault.empty()) return failed(FailureKind::account, 0, account.fault);
+    if (!settings.service_fault.empty()) return failed(FailureKind::service_url, 0, settings.service_fault);
+    if (!settings.target_fault.empty()) return failed(FailureKind::target_language, 0, settings.target_fault);
+    // Once for the whole text, so that every piece goes into the same language.
+    const std::string_view to = target_for(source, settings.target.view());
+    // Every sending, a resent piece too, has a salt and a sign of its own.
+    auto send_piece = [&](const Text& piece) {
+        const SignedUrl request = sign_request(account, settings.service_url, piece, fresh_salt(), to);
+        if (!request.signed_ok) return failed(FailureKind::signing, 0, md5_failure_reason());
+        return translation_from_reply(http_request(request.url, token, exchange_limits), piece);
+    };
+    return translate_in_pieces(source, send_piece, token, report);
+}

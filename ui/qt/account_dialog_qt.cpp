@@ -1,0 +1,74 @@
+// The account dialog on Qt: a modal QDialog over the program's window.
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "account/account.h"
+#include "ui/account_dialog.h"
+#include "ui/window.h"
+#include "ui/qt/text_qt.h"
+
+bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
+    // A title and a close box only: minimised, it would leave the main window blocked and nothing to see.
+    QDialog dialog(static_cast<QWidget*>(owner.native_window()), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(QStringLiteral("设置翻译账户"));
+    dialog.setModal(true);
+
+    auto* help = new QLabel(qstring_from(account_help));
+    help->setWordWrap(true);
+    help->setTextFormat(Qt::RichText);
+    help->setOpenExternalLinks(true);
+    help->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    auto* problem = new QLabel(qstring_from(entry.problem));
+    problem->setWordWrap(true);
+    problem->setStyleSheet(QStringLiteral("color: #b00020"));
+    problem->setVisible(!entry.problem.empty());
+    problem->setObjectName(QStringLiteral("problem"));
+    auto* app_id = new QLineEdit(qstring_from(entry.app_id));
+    auto* key = new QLineEdit(qstring_from(entry.key));
+    key->setEchoMode(QLineEdit::Password);  // shown only when asked: nowhere else either
+    app_id->setAccessibleName(QStringLiteral("APP ID"));
+    key->setAccessibleName(QStringLiteral("密钥"));
+    // A key pasted from a web page cannot be checked as dots.
+    auto* show_key = new QCheckBox(QStringLiteral("显示密钥"));
+    QObject::connect(show_key, &QCheckBox::toggled, key, [key](bool shown) {
+        key->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("APP ID："), app_id);
+    form->addRow(QStringLiteral("密钥："), key);
+    form->addRow(QString(), show_key);
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* save = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    save->setDefault(true);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(help);
+    layout->addWidget(problem);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    // As large as its contents: a problem line added later pushes the fields down, never squeezes them.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    help->setFixedWidth(460);
+
+    // 保存 closes the dialog only once the account is saved; else the problem shows, all kept.
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const Text fault = save_account(text_from(app_id->text()), text_from(key->text()));
+        if (fault.empty()) {
+            dialog.accept();
+            return;
+        }
+        problem->setText(qstring_from(text_concat({fault, "。"})));
+        problem->setVisible(true);
+    });
+    (entry.app_id.empty() ? app_id : key)->setFocus();
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,235 @@
+// The account dialog on Windows: a real modal dialog (DialogBoxIndirectParamW, so Tab, Enter and
+// Esc work as in every dialog) from a template in memory that holds only the frame; the controls
+// are made in pixels at the screen's DPI, like the main window's, and sized to their texts.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "account/account.h"
+#include "system/library_win32.h"
+#include "text/charset.h"
+#include "ui/account_dialog.h"
+#include "ui/win32/controls_win32.h"
+#include "ui/window.h"
+
+namespace {
+
+enum : int { kHelpId = 100, kProblemId, kAppIdLabel, kAppIdBox, kKeyLabel, kKeyBox, kShowKey };
+
+// Design numbers at 96 DPI.
+constexpr int kClientWidth = 400, kMargin = 12, kGap = 8, kButtonWidth = 80, kButtonHeight = 26;
+
+// The frame alone: no controls, sized once its texts are measured.
+struct alignas(4) Template {
+    DLGTEMPLATE dialog;
+    WORD menu, window_class;
+    wchar_t title[7];
+};
+// The system reads the menu right after the 18 bytes of the header.
+static_assert(sizeof(DLGTEMPLATE) == 18 && offsetof(Template, menu) == 18);
+constexpr Template kTemplate = {
+    {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, 0, 0}, 0, 0, L"设置翻译账户"};
+
+struct Dialog {
+    const AccountEntry* entry;
+    DpiScale px;
+    HFONT own_font = nullptr;  // null: the stock GUI font
+    HFONT font = nullptr;
+    HWND window = nullptr;
+    wchar_t mask = 0;  // the key field's own password character
+};
+
+// The address in the user's browser. Shell32 is large and pulls much of the shell in: opened from
+// System32 at the first click, start-up pays nothing for it.
+void open_in_browser(HWND owner, const Text& address) {
+    static const auto shell_execute = [] {
+        decltype(&ShellExecuteW) function = nullptr;
+        look_up(open_system_library(L"shell32.dll"), "ShellExecuteW", function);
+        return function;
+    }();
+    if (shell_execute) shell_execute(owner, L"open", Wide(address), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// What a field holds, as typed: save_account takes the blanks off.
+Text field_value(HWND control) {
+    std::u16string text = window_text(control);
+    const Text value = utf16_to_ansi(text);
+    SecureZeroMemory(text.data(), text.size() * sizeof(char16_t));  // it may be the key
+    return value;
+}
+
+HWND make(Dialog& d, const wchar_t* window_class, const wchar_t* text, DWORD style, DWORD ex_style, int id) {
+    HWND control = CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, d.window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(d.font), FALSE);
+    return control;
+}
+
+// The height the static's text takes at this width, wrapped as the static wraps it.
+int wrapped_height(HWND control, HDC dc, int width) {
+    const std::u16string text = window_text(control);
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    return r.bottom;
+}
+
+// Every control placed for the texts they hold now, and the dialog sized around them.
+void lay_out(Dialog& d) {
+    HWND problem = GetDlgItem(d.window, kProblemId);
+    HDC dc = GetDC(d.window);
+    HGDIOBJ old = SelectObject(dc, d.font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE app_id_label{}, key_label{};
+    GetTextExtentPoint32W(dc, L"APP ID：", 7, &app_id_label);
+    GetTextExtentPoint32W(dc, L"密钥：", 3, &key_label);
+
+    const DpiScale& px = d.px;
+    const int margin = px(kMargin), gap = px(kGap), width = px(kClientWidth) - 2 * margin;
+    const int line = metrics.tmHeight, box_height = line + px(8);
+    const int label_width = std::max(app_id_label.cx, key_label.cx) + px(4);
+    int y = margin;
+    auto place = [&](int id, int left, int top, int w, int h) {
+        SetWindowPos(GetDlgItem(d.window, id), nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    HWND help = GetDlgItem(d.window, kHelpId);
+    int help_height = static_cast<int>(SendMessageW(help, LM_GETIDEALHEIGHT, width, 0));
+    if (help_height <= 0) help_height = wrapped_height(help, dc, width);
+    place(kHelpId, margin, y, width, help_height);
+    y += help_height + gap;
+    const bool has_problem = GetWindowTextLengthW(problem) > 0;
+    ShowWindow(problem, has_problem ? SW_SHOWNA : SW_HIDE);
+    if (has_problem) {
+        const int problem_height = wrapped_height(problem, dc, width);
+        place(kProblemId, margin, y, width, problem_height);
+        y += problem_height + gap;
+    }
+    for (const int label : {kAppIdLabel, kKeyLabel}) {
+        place(label, margin, y + (box_height - line) / 2, label_width, line);
+        place(label + 1, margin + label_width, y, width - label_width, box_height);
+        y += box_height + gap;
+    }
+    SIZE show_key{};
+    GetTextExtentPoint32W(dc, L"显示密钥", 4, &show_key);
+    place(kShowKey, margin + label_width, y, show_key.cx + GetSystemMetrics(SM_CXMENUCHECK) + px(8), line + px(4));
+    y += line + px(4) + gap;
+    const int button_height = std::max(px(kButtonHeight), line + px(10));
+    place(IDCANCEL, margin + width - px(kButtonWidth), y, px(kButtonWidth), button_height);
+    place(IDOK, margin + width - 2 * px(kButtonWidth) - gap, y, px(kButtonWidth), button_height);
+    y += button_height + margin;
+    SelectObject(dc, old);
+    ReleaseDC(d.window, dc);
+
+    RECT frame{0, 0, px(kClientWidth), y};
+    AdjustWindowRectEx(&frame, GetWindowLongW(d.window, GWL_STYLE), FALSE, GetWindowLongW(d.window, GWL_EXSTYLE));
+    SetWindowPos(d.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(d.window, nullptr, TRUE);
+}
+
+void centre_over_owner(HWND window) {
+    RECT over{}, own{};
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (!owner || !GetWindowRect(owner, &over)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
+    GetWindowRect(window, &own);
+    const int w = own.right - own.left, h = own.bottom - own.top;
+    SetWindowPos(window, nullptr, over.left + (over.right - over.left - w) / 2, over.top + (over.bottom - over.top - h) / 2,
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void on_init(Dialog& d) {
+    const AccountEntry& entry = *d.entry;
+    d.own_font = create_gui_font();
+    d.font = d.own_font ? d.own_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    constexpr DWORD text_style = SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX;
+    constexpr DWORD box_style = WS_TABSTOP | ES_AUTOHSCROLL;
+    // The link's class is registered on demand; without it the help line is plain text.
+    const INITCOMMONCONTROLSEX link_class{sizeof(INITCOMMONCONTROLSEX), ICC_LINK_CLASS};
+    InitCommonControlsEx(&link_class);
+    const Wide help(account_help);
+    if (!make(d, WC_LINK, help, WS_TABSTOP, 0, kHelpId)) make(d, L"STATIC", help, text_style, 0, kHelpId);
+    make(d, L"STATIC", Wide(entry.problem), text_style, 0, kProblemId);
+    make(d, L"STATIC", L"APP ID：", SS_LEFT | SS_NOPREFIX, 0, kAppIdLabel);
+    HWND app_id = make(d, L"EDIT", Wide(entry.app_id), box_style, WS_EX_CLIENTEDGE, kAppIdBox);
+    make(d, L"STATIC", L"密钥：", SS_LEFT | SS_NOPREFIX, 0, kKeyLabel);
+    HWND key = make(d, L"EDIT", Wide(entry.key), box_style | ES_PASSWORD, WS_EX_CLIENTEDGE, kKeyBox);
+    d.mask = static_cast<wchar_t>(SendMessageW(key, EM_GETPASSWORDCHAR, 0, 0));
+    // A key pasted from a web page cannot be checked as dots.
+    make(d, L"BUTTON", L"显示密钥", WS_TABSTOP | BS_AUTOCHECKBOX, 0, kShowKey);
+    make(d, L"BUTTON", L"保存", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+    make(d, L"BUTTON", L"取消", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
+    lay_out(d);
+    centre_over_owner(d.window);
+    HWND first = entry.app_id.empty() ? app_id : key;
+    SetFocus(first);
+    SendMessageW(first, EM_SETSEL, 0, -1);
+}
+
+// 保存 closes the dialog only once the account is saved; else the problem shows, every field kept.
+void on_save(Dialog& d) {
+    const Text fault = save_account(field_value(GetDlgItem(d.window, kAppIdBox)), field_value(GetDlgItem(d.window, kKeyBox)));
+    if (fault.empty()) {
+        EndDialog(d.window, IDOK);
+        return;
+    }
+    SetDlgItemTextW(d.window, kProblemId, Wide(text_concat({fault, "。"})));
+    lay_out(d);
+}
+
+INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+    if (message == WM_INITDIALOG) {
+        auto* d = reinterpret_cast<Dialog*>(lparam);
+        d->window = window;
+        SetWindowLongPtrW(window, DWLP_USER, lparam);
+        on_init(*d);
+        return FALSE;  // the focus is set
+    }
+    auto* d = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (!d) return FALSE;
+    switch (message) {
+    case WM_NOTIFY: {
+        // Only our own address is ever opened.
+        const auto* link = reinterpret_cast<const NMLINK*>(lparam);
+        if (link->hdr.idFrom != kHelpId || (link->hdr.code != NM_CLICK && link->hdr.code != NM_RETURN)) return FALSE;
+        open_in_browser(window, account_site);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (HIWORD(wparam) != BN_CLICKED) return FALSE;
+        if (LOWORD(wparam) == kShowKey) {
+            const bool shown = IsDlgButtonChecked(window, kShowKey) == BST_CHECKED;
+            HWND key = GetDlgItem(window, kKeyBox);
+            SendMessageW(key, EM_SETPASSWORDCHAR, shown ? 0 : d->mask, 0);
+            InvalidateRect(key, nullptr, TRUE);
+        }
+        if (LOWORD(wparam) == IDOK) on_save(*d);
+        if (LOWORD(wparam) == IDCANCEL) EndDialog(window, IDCANCEL);
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+        // The problem in red, so it is seen before the fields.
+        if (reinterpret_cast<HWND>(lparam) != GetDlgItem(window, kProblemId)) return FALSE;
+        SetTextColor(reinterpret_cast<HDC>(wparam), RGB(0xB0, 0x00, 0x20));
+        SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DESTROY:
+        if (d->own_font) DeleteObject(d->own_font);
+        d->own_font = nullptr;
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+bool account_dialog(const MainWindow& owner_window, const AccountEntry& entry) {
+    Dialog d{&entry, screen_dpi_scale()};
+    const auto owner = static_cast<HWND>(owner_window.native_window());
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &kTemplate.dialog, owner, dialog_proc,
+                                   reinterpret_cast<LPARAM>(&d)) == IDOK;
+}

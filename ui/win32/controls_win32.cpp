@@ -1,0 +1,33 @@
+#include "ui/win32/controls_win32.h"
+
+#include <algorithm>
+
+#include "text/charset.h"
+
+DpiScale screen_dpi_scale() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return DpiScale::for_dpi(dpi);
+}
+
+// Null where the stock font already is a Simplified Chinese face (code page 936).
+HFONT create_gui_font() {
+    LOGFONTW font{};
+    if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) || font.lfCharSet == GB2312_CHARSET)
+        return nullptr;
+    font.lfCharSet = GB2312_CHARSET;
+    font.lfFaceName[0] = L'\0';
+    return CreateFontIndirectW(&font);
+}
+
+std::u16string window_text(HWND window) {
+    const int length = window ? GetWindowTextLengthW(window) : 0;
+    if (length <= 0) return {};
+    std::u16string units(static_cast<std::size_t>(length) + 1, u'\0');
+    const int copied = GetWindowTextW(window, reinterpret_cast<wchar_t*>(units.data()), length + 1);
+    units.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return units;
+}
+
+Wide::Wide(const Text& text) : units(ansi_to_utf16(text)) {}

@@ -1,0 +1,27 @@
+// What the window and the dialog share on user32: the screen's scale, the GUI font, and our text
+// to and from the W-functions.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "text/text.h"
+#include "ui/dpi.h"
+
+// The system's DPI; the manifest makes the process DPI-aware, so this is the screen's own.
+DpiScale screen_dpi_scale();
+
+// The stock DEFAULT_GUI_FONT, or where it lacks Chinese the same size in a face that has it; the
+// caller deletes it. Null: use the stock one as it is.
+HFONT create_gui_font();
+
+// A window's text (a control's content, a caption) as UTF-16 units.
+std::u16string window_text(HWND window);
+
+// Our code page 936 text as the W-functions take it, whatever the system's code page.
+struct Wide {
+    explicit Wide(const Text& text);
+    operator const wchar_t*() const { return reinterpret_cast<const wchar_t*>(units.c_str()); }
+    std::u16string units;
+};

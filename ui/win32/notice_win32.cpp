@@ -1,0 +1,91 @@
+// The notice on Windows: MessageBoxTimeoutW where user32 has it, MessageBoxW where not, and in
+// both cases a timer of our own on the box, since not every user32 honours the time-out. Wide, so
+// the Chinese reads right whatever the system's code page.
+#include "ui/win32/notice_win32.h"
+
+#include <string>
+#include <utility>
+
+#include "text/charset.h"
+#include "system/clock.h"
+#include "ui/events.h"
+#include "ui/notice.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr wchar_t kCaption[] = L"友情提醒";
+constexpr UINT kDisplayMs = 5000;
+constexpr UINT_PTR kCloseTimer = 1;
+
+using MessageBoxTimeoutFn = int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT, WORD, DWORD);
+
+// Not in the platform's headers: bound by name on first use.
+MessageBoxTimeoutFn message_box_timeout() {
+    static const auto bound = reinterpret_cast<MessageBoxTimeoutFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "MessageBoxTimeoutW")));
+    return bound;
+}
+
+// Where the innermost notice still being opened on this thread wants its box's handle.
+thread_local HWND* box_awaited = nullptr;
+
+void CALLBACK close_box(HWND box, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(box, timer);
+    EndDialog(box, IDOK);
+}
+
+// Catches the box as it is made and arms its timer, so it goes kDisplayMs after it came.
+LRESULT CALLBACK watch_for_box(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HCBT_CREATEWND && box_awaited && !*box_awaited) {
+        const auto window = reinterpret_cast<HWND>(wparam);
+        wchar_t window_class[16] = {};
+        GetClassNameW(window, window_class, 16);
+        if (lstrcmpW(window_class, L"#32770") == 0) {  // the dialog class every message box uses
+            *box_awaited = window;
+            SetTimer(window, kCloseTimer, kDisplayMs, close_box);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+}  // namespace
+
+HWND find_process_window(DWORD process_id, std::int32_t limit_ms) {
+    const std::int32_t start = uptime_ms();
+    HWND window = nullptr;
+    for (;;) {
+        // Unsigned difference, so a wrap of the tick count does not end or stretch the search.
+        const std::uint32_t elapsed = static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start);
+        if (limit_ms <= 0 || elapsed >= static_cast<std::uint32_t>(limit_ms)) return nullptr;
+        window = FindWindowExW(nullptr, window, nullptr, nullptr);
+        DWORD owner = 0;
+        if (IsWindow(window) && IsWindowVisible(window)) {
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == process_id) return window;
+        }
+        process_events();
+    }
+}
+
+void timed_message_box(const Text& text) {
+    HWND owner = find_process_window(GetCurrentProcessId(), 1000);
+
+    HWND box = nullptr;
+    HWND* const outer = std::exchange(box_awaited, &box);
+    HHOOK hook = SetWindowsHookExW(WH_CBT, watch_for_box, nullptr, GetCurrentThreadId());
+    const std::u16string units = ansi_to_utf16(text);
+    const auto* wide = reinterpret_cast<const wchar_t*>(units.c_str());
+    if (const auto show_timed = message_box_timeout())
+        show_timed(owner, wide, kCaption, MB_OK, 0, kDisplayMs);
+    else
+        MessageBoxW(owner, wide, kCaption, MB_OK);
+    if (hook) UnhookWindowsHookEx(hook);
+    box_awaited = outer;
+}
+
+void failure_message_box(const MainWindow& owner, const Text& text) {
+    const std::u16string units = ansi_to_utf16(text);
+    MessageBoxW(static_cast<HWND>(owner.native_window()), reinterpret_cast<const wchar_t*>(units.c_str()),
+                L"翻译失败", MB_OK | MB_ICONWARNING);
+}
