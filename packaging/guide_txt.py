@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The Markdown guide as plain text for Notepad: UTF-8 with a BOM, CR LF, no Markdown marks,
-lines wrapped to a width that fits a default Notepad window.
+lines wrapped to a width that fits a default Notepad window, never inside a term such as APP ID,
+a number and its unit or a code and its number.
 
 Handles what docs/使用说明.md uses: # headings, paragraphs, "- " and "1. " lists, ``` blocks,
 **bold** and `code`. Anything else it does not know (a table) stops it, so nothing slips
@@ -15,6 +16,29 @@ KEEP = "\x00"  # a space inside `code` while wrapping: a command is never broken
 
 CLOSING = set("，。、；：？！）》」』】”’…,.;:?!)")
 OPENING = set("（《「『【“‘(")
+
+# What a reader takes as one unit, never split across lines: a line broken inside "APP ID",
+# "错误码 54004" or "4 秒" reads as two things.
+CJK = r"[\u3400-\u9fff\uf900-\ufaff]"  # ideographs only, not punctuation
+NUMBER = r"(?<![A-Za-z0-9_.\-])\d[A-Za-z0-9_.,/%]*"
+UNIT = rf"(?:万字符|部分|字符|分钟|毫秒|{CJK})"
+UNBROKEN = [re.compile(p) for p in (
+    r"APP ID|Ctrl\+回车键|Alt\+空格键|Ctrl\+Enter|Internet 选项|C:\\Program Files|Microsoft Defender SmartScreen",
+    rf"{NUMBER}\s+{UNIT}",  # 4 秒, 5 万字符, 2 部分
+    rf"(?:错误码|{CJK})\s+{NUMBER}",  # 错误码 54004, 第 2
+    rf"(?<![A-Za-z0-9_.\-])[A-Za-z][A-Za-z+\-]*\s+{NUMBER}",  # TLS 1.2, HTTP 5xx, Windows 7
+    r"\b[A-Za-z_]+ = [A-Za-z0-9_]+",  # a setting as the file has it: to = jp
+)]
+
+
+def unbroken(s):
+    """The positions before which s may not be broken: inside any of the units above, which
+    may overlap (第 2 部分 is 第 2 and 2 部分)."""
+    inside = set()
+    for pattern in UNBROKEN:
+        for m in pattern.finditer(s):
+            inside.update(range(m.start() + 1, m.end()))
+    return inside
 
 
 def wide(c):
@@ -38,6 +62,7 @@ def tokens(s):
     starts with closing punctuation or ends with opening punctuation."""
     out = []
     space = False
+    inside = unbroken(s)
     for m in re.finditer(r"\s+|\S", s):
         t = m.group()
         if t.isspace():
@@ -46,7 +71,9 @@ def tokens(s):
         prev = out[-1] if out else None
         joins = prev is not None and not space and (
             t in CLOSING or prev[0][-1] in OPENING or not (wide(t) or wide(prev[0][-1])))
-        if joins:
+        if prev is not None and m.start() in inside:
+            out[-1] = (prev[0] + (" " if space else "") + t, prev[1])
+        elif joins:
             out[-1] = (prev[0] + t, prev[1])
         else:
             out.append((t, space))

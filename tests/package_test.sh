@@ -98,6 +98,8 @@ licence = read("LICENSE.txt", False)
 assert licence.startswith(open(f"{root}/LICENSE", encoding="utf-8").read()), "LICENSE.txt"
 assert "Copyright (c) 2010 Serge Zaitsev" in licence and "jsmn" in licence, "LICENSE.txt lacks jsmn's notice"
 PY
+  python3 tests/guide_wrap_test.py "$dir/使用说明.txt" \
+    && pass "$1 guide: no line broken inside a term, a number and its unit, or a command" || fail "$1 guide wrapping"
 }
 check_zip x86_64 "PE32+ executable (GUI) x86-64" x86_64-w64-mingw32-objdump
 check_zip x86 "PE32 executable (GUI) Intel 80386" i686-w64-mingw32-objdump

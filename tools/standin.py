@@ -7,7 +7,9 @@ answers in JSON, non-ASCII written as \\uXXXX and "/" as "\\/", one
 trans_result entry per non-blank line of q (a line ends at LF; one of only
 spaces and tabs is blank and gets no entry), from a small dictionary (unknown
 words come back as they are). With --blank-lines every line of q gets an
-entry, blank ones an empty dst. Errors come back with status 200, as the
+entry, blank ones an empty dst. With --demo (tools/demo) every line comes back
+visibly translated: a whole phrase it knows, every word of it known, or else
+the line marked 【译】 (【译·jp】 and so on for targets other than zh and en). Errors come back with status 200, as the
 service sends them:
     {"error_code":"54000","error_msg":"PARAM_FROM_TO_OR_Q_EMPTY"}  empty q
     {"error_code":"52003","error_msg":"UNAUTHORIZED USER"}         unknown appid
@@ -31,7 +33,7 @@ common web servers do, and logged as "refused: 414".
 
 Usage:
     standin.py [--host 127.0.0.1] [--port 0] [--appid ID] [--key KEY] [--account ID:KEY]...
-               [--log FILE] [--fault MODES] [--rate | --tier standard] [--blank-lines]
+               [--log FILE] [--fault MODES] [--rate | --tier standard] [--blank-lines] [--demo]
                [--port-file FILE [--detach]]
     standin.py --stop FILE
 
@@ -137,6 +139,26 @@ DICTIONARY = {
     "苹果": "Apple",
 }
 
+# Only with --demo: the tests expect unknown text back unchanged, a newcomer would take that for a fault.
+DEMO_PHRASES = {
+    "hello, world": "你好，世界",
+    "good morning, friends": "早上好，朋友们",
+    "good morning, everyone": "大家早上好",
+    "how are you": "你好吗",
+    "thank you very much": "非常感谢",
+    "nice to meet you": "很高兴认识你",
+    "friends": "朋友们",
+    "good night": "晚安",
+    "你好，世界": "Hello, world",
+    "早上好": "Good morning",
+    "你好吗": "How are you",
+    "朋友们": "Friends",
+    "很高兴认识你": "Nice to meet you",
+    "晚安": "Good night",
+}
+# A sentence's last mark, in the target's own form.
+DEMO_MARKS = {"zh": {".": "。", "!": "！", "?": "？"}, "en": {"。": ".", "！": "!", "？": "?"}}
+
 STATUS_TEXT = {200: "OK", 400: "Bad Request", 404: "Not Found", 405: "Method Not Allowed",
                414: "URI Too Long", 500: "Internal Server Error"}
 
@@ -174,13 +196,37 @@ def translate_line(line, target):
     return ("" if target == "zh" else " ").join(words)
 
 
-def success_reply(q, source, target, blank_lines=False):
+def known(phrase):
+    key = phrase.strip().lower()
+    return DEMO_PHRASES.get(key, DICTIONARY.get(key))
+
+
+def demo_line(line, target):
+    """Never the line as it came: a known phrase or known words, else the line marked."""
+    if not line.strip(" \t\r"):
+        return ""
+    if target not in DEMO_MARKS:
+        return "【译·%s】%s" % (target, line.strip())
+    text = line.strip()
+    body = text.rstrip(".!?。！？")
+    mark = "".join(DEMO_MARKS[target].get(c, c) for c in text[len(body):])
+    phrase = known(body)
+    if phrase is None:
+        words = re.findall(r"[\w'/]+", body)
+        found = [known(w) for w in words]
+        if words and all(found) and re.fullmatch(r"[\w'/\s,，]+", body):
+            phrase = ("" if target == "zh" else " ").join(found)
+    return phrase + mark if phrase is not None else "【译】" + text
+
+
+def success_reply(q, source, target, blank_lines=False, demo=False):
     lines = [line for line in re.split(r"\r?\n", q) if blank_lines or line.strip(" \t\r")]
     if source == "auto":
         source = "zh" if is_chinese(q) else "en"
     if target == "auto":
         target = "en" if source == "zh" else "zh"
-    results = [{"src": line, "dst": translate_line(line, target)} for line in lines]
+    render = demo_line if demo else translate_line
+    results = [{"src": line, "dst": render(line, target)} for line in lines]
     return service_json({"from": source, "to": target, "trans_result": results})
 
 
@@ -297,7 +343,7 @@ class Handler(socketserver.StreamRequestHandler):
         digest = hashlib.md5(appid + params["q"] + params.get("salt", b"") + key.encode())
         if params.get("sign", b"").decode("ascii", "replace") != digest.hexdigest():
             return error_reply("54001", "Invalid Sign")
-        return success_reply(q, source, target, self.server.blank_lines)
+        return success_reply(q, source, target, self.server.blank_lines, self.server.demo)
 
     def send_fault(self, modes, head, params, q):
         if self.send_hostile(modes, head):
@@ -319,7 +365,7 @@ class Handler(socketserver.StreamRequestHandler):
         else:
             body = success_reply(q, params.get("from", b"auto").decode("ascii", "replace") or "auto",
                                  params.get("to", b"auto").decode("ascii", "replace") or "auto",
-                                 self.server.blank_lines or "blanklines" in modes)
+                                 self.server.blank_lines or "blanklines" in modes, self.server.demo)
         if "zero" in modes:
             body = body[:modes["zero"]] + b"\0" + body[modes["zero"]:]
         if "slow" in modes:
@@ -426,6 +472,7 @@ class Server(socketserver.ThreadingTCPServer):
         self.rate = options.rate or options.tier == "standard"
         self.standard = options.tier == "standard"
         self.blank_lines = options.blank_lines
+        self.demo = options.demo
         self.last_request = None
         self.last_long = None
         self.rate_lock = threading.Lock()
@@ -574,6 +621,8 @@ def main():
                         help="the free tier: 1000 characters, one request a second, 54005 to long queries within 3 s")
     parser.add_argument("--blank-lines", action="store_true",
                         help="an entry for every line of q, blank ones too (the service gives none for those)")
+    parser.add_argument("--demo", action="store_true",
+                        help="every line visibly translated: text it does not know comes back marked 【译】")
     parser.add_argument("--stall-seconds", type=float, default=30)
     parser.add_argument("--endless-seconds", type=float, default=120)
     parser.add_argument("--certs", default="certs", help="folder of the test CA and certificates")
