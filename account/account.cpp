@@ -106,7 +106,9 @@ Configuration read_configuration() {
         account.origin = {AccountOrigin::Kind::file, found.file.shown};
         return {std::move(account), settings};
     }
-    return {account_in_ini(contents, found.file.shown), settings};
+    Account account = account_in_ini(contents, found.file.shown);
+    if (!account.secret_key.empty()) keep_private(found.file.path);
+    return {std::move(account), settings};
 }
 
 Configuration configuration_from_ini(std::string_view contents, const Text& file) {

@@ -25,6 +25,11 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
 // false when it cannot.
 bool write_small_file(const std::string& path, std::string_view contents);
 
+// Makes a file that holds a key the user's alone, as a save would (0600; an owner-only access
+// list), when others may read it: a file the user wrote by hand. Quietly nothing where that cannot
+// be done (a file of another user, a FAT drive, a read-only medium).
+void keep_private(const std::string& path);
+
 // The variable's value, empty when it is unset.
 Text environment_variable(const char* name);
 

@@ -43,6 +43,15 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     return result;
 }
 
+void keep_private(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077))
+        fchmod(fd, 0600);
+    close(fd);
+}
+
 Text environment_variable(const char* name) { return Text(std::getenv(name)); }
 
 namespace {

@@ -3,6 +3,8 @@
 // works whatever the system's code page; paths are kept as UTF-8, which loses nothing.
 #include <windows.h>
 
+#include <aclapi.h>
+
 #include <string>
 
 #include "account/account_file.h"
@@ -169,4 +171,35 @@ bool write_small_file(const std::string& path, std::string_view contents) {
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Whether the file's access list already lets its user alone in: protected, one entry, this user.
+bool owner_only(const std::wstring& file, PSID user) {
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        return true;  // nothing to be learnt, nothing to be done
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ACCESS_ALLOWED_ACE* entry = nullptr;
+    const bool only = GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED) &&
+                      list && list->AceCount == 1 && GetAce(list, 0, reinterpret_cast<void**>(&entry)) &&
+                      entry->Header.AceType == ACCESS_ALLOWED_ACE_TYPE && EqualSid(user, &entry->SidStart);
+    LocalFree(descriptor);
+    return only;
+}
+
+}  // namespace
+
+void keep_private(const std::string& path) {
+    const std::wstring wide = utf8_to_wide(path);
+    OwnerOnly owner_only_list;
+    if (!owner_only_list.make() || owner_only(wide, reinterpret_cast<TOKEN_USER*>(owner_only_list.token_user)->User.Sid))
+        return;
+    SetNamedSecurityInfoW(const_cast<wchar_t*>(wide.c_str()), SE_FILE_OBJECT,
+                          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                          reinterpret_cast<ACL*>(owner_only_list.acl), nullptr);
 }

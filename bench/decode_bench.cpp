@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::size_t any_size = SIZE_MAX;  // no limit but the body's
+
 // A reply as the service sends it: one dst, mostly \uXXXX escapes, some ASCII, a few other escapes.
 std::string escaped_reply(std::size_t size) {
     std::string dst;
@@ -47,7 +49,7 @@ double best_parse_ms(const std::string& body, int runs) {
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        const ReplyFields fields = read_reply(body);
+        const ReplyFields fields = read_reply(body, any_size);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
         if (fields.dsts.empty()) std::exit(1);
         best = std::min(best, took.count());

@@ -182,6 +182,9 @@ void configure(const Curl& curl, CURL* easy, const std::string& address, curl_sl
     // No CURLOPT_PROXY: curl takes https_proxy, http_proxy and no_proxy from the environment. The
     // certificate is checked against the system's CA store, curl's default.
     curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // a 3xx is an answer, never a road elsewhere
+    // No logon, ever: curl logs on only with credentials, and it gets none (a URL with a user part is
+    // refused by the settings, and no .netrc is read).
+    curl.easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);  // each exchange on a connection of its own
     // A cancel during the name lookup ends the exchange at once: the cleanup leaves the resolver's

@@ -177,7 +177,9 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     const int port = url_port(url);
     // The proxy is the system's (PRECONFIG). Never redirected: a 3xx reply is the answer, not a road
     // to another host. The URL holds the user's text and the reply its translation: neither goes
-    // into the user's Internet cache, and no cookie is sent or kept.
+    // into the user's Internet cache, no cookie is sent or kept, and no logon is tried: the service
+    // asks for none, and an automatic Windows logon would hand a host named in [service] url the
+    // user's NTLM response.
     if (c.keep(c.root, root = api.open(http_user_agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)) &&
         c.keep(c.connection,
                connection = api.connect(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(port), "", "",
@@ -186,7 +188,8 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
                                                      nullptr,
                                                      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT |
                                                          INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                                                         INTERNET_FLAG_NO_COOKIES | (secure ? INTERNET_FLAG_SECURE : 0),
+                                                         INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH |
+                                                         (secure ? INTERNET_FLAG_SECURE : 0),
                                                      0))) {
         set_time_outs(api, request, c.limits.inactivity_ms);
         Text headers = extra_header_block(url);

@@ -76,3 +76,26 @@ std::string decode_json_string(std::string_view s) {
     decoded.resize(out - decoded.data());
     return decoded;
 }
+
+namespace {
+
+bool hidden(char32_t c) {
+    if (c < 0x20) return c != '\t' && c != '\r' && c != '\n';
+    return (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+std::string without_controls(std::string utf8) {
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Step step = next_utf8(utf8, at);
+        if (!step.valid || !hidden(step.c)) {
+            std::copy(utf8.begin() + at, utf8.begin() + at + step.length, utf8.begin() + kept);  // kept <= at
+            kept += step.length;
+        }
+        at += step.length;
+    }
+    utf8.resize(kept);
+    return utf8;
+}

@@ -9,3 +9,9 @@
 // U+FFFD. \u0000 gives a zero byte, as in JavaScript's JSON.parse. What is no escape (a backslash
 // before another character, \u short of four digits) is kept as written.
 std::string decode_json_string(std::string_view escaped);
+
+// UTF-8 as the user may see and copy it: C0 and C1 controls other than tab, CR and LF (a zero byte,
+// ESC, BEL, NEL, …), DEL, and the bidirectional embeddings, overrides and isolates (U+202A-202E,
+// U+2066-2069), which can make a text read otherwise than it is, left out. Invalid UTF-8 is kept
+// as it is, for the code page conversion to replace.
+std::string without_controls(std::string utf8);

@@ -1,6 +1,7 @@
 // The reply path that the network feeds: the JSON read, the outcome, the lines put back.
 #include "reply/reply.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "reply/lines.h"
@@ -19,6 +20,12 @@ int to_code(std::string_view digits) {
     return code;
 }
 
+// What a reply to `source` may hold: an entry of a few values for each of its lines, and a few
+// values around them, many times over. Only a hostile body holds more.
+std::size_t value_limit(std::string_view source) {
+    return 64 + 16 * (1 + static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n')));
+}
+
 }  // namespace
 
 Translation translation_from_reply(const HttpReply& reply, std::string_view source) {
@@ -29,7 +36,8 @@ Translation translation_from_reply(const HttpReply& reply, std::string_view sour
 
     // JSON in UTF-8, read as it came; nothing in it is %-encoded. Only a whole one is read: a reply
     // cut short must not pass for a shorter translation.
-    const ReplyFields fields = read_reply(reply.body.view());
+    const ReplyFields fields = read_reply(reply.body.view(), value_limit(source));
+    if (fields.too_many_values) return failed(FailureKind::too_large);
     if (fields.error_code && *fields.error_code != "52000")
         return failed(FailureKind::service, to_code(*fields.error_code), utf8_to_ansi(ByteBuffer(fields.error_msg)));
     if (reply.status != 200) return failed(FailureKind::http_status, reply.status);

@@ -42,15 +42,21 @@ bool nesting_within_limit(std::string_view s) {
     return true;
 }
 
-// Tokens of the whole body, in an array sized by a counting pass first; false unless it is all JSON.
-bool tokenize(std::string_view s, Tokens& tokens) {
+// How many tokens the whole body holds, without storing one; 0 unless it tokenizes.
+std::size_t count_tokens(std::string_view s) {
     jsmn_parser parser;
     jsmn_init(&parser);
     const int count = jsmn_parse(&parser, s.data(), s.size(), nullptr, 0);
-    if (count <= 0) return false;
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+// The `count` tokens of the whole body; false unless it is all JSON.
+bool tokenize(std::string_view s, std::size_t count, Tokens& tokens) {
+    jsmn_parser parser;
     tokens.resize(count);
     jsmn_init(&parser);
-    return jsmn_parse(&parser, s.data(), s.size(), tokens.data(), static_cast<unsigned>(count)) == count;
+    jsmn_init(&parser);
+    return jsmn_parse(&parser, s.data(), s.size(), tokens.data(), static_cast<unsigned>(count)) == static_cast<int>(count);
 }
 
 // A JSON number, true, false or null: the tokenizer takes any printable run.
@@ -144,12 +150,8 @@ class Reader {
 public:
     Reader(std::string_view s, const Tokens& tokens) : s_(s), t_(tokens) {}
 
-    // A value, without the zero bytes of \u0000: the program's text would end at the first one.
-    std::string text(int i) const {
-        std::string value = decode_json_string(raw(i));
-        value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
-        return value;
-    }
+    // A value as shown text.
+    std::string text(int i) const { return without_controls(decode_json_string(raw(i))); }
     std::string_view raw(int i) const { return s_.substr(t_[i].start, t_[i].end - t_[i].start); }
     const jsmntok_t& operator[](int i) const { return t_[i]; }
 
@@ -199,11 +201,17 @@ std::vector<std::string> dsts_of(const Reader& r, int array) {
 
 }  // namespace
 
-ReplyFields read_reply(std::string_view body) {
+ReplyFields read_reply(std::string_view body, std::size_t value_limit) {
     ReplyFields fields;
     if (body.size() > INT_MAX / 2) return fields;  // the tokenizer counts in int
+    if (!nesting_within_limit(body)) return fields;
+    const std::size_t count = count_tokens(body);
+    if (count > value_limit) {
+        fields.too_many_values = true;
+        return fields;
+    }
     Tokens tokens;
-    if (!nesting_within_limit(body) || !tokenize(body, tokens) || !is_one_object(body, tokens)) return fields;
+    if (count == 0 || !tokenize(body, count, tokens) || !is_one_object(body, tokens)) return fields;
     fields.whole = true;
 
     const Reader r(body, tokens);

@@ -13,6 +13,7 @@ inline constexpr int reply_nesting_limit = 64;
 
 struct ReplyFields {
     bool whole = false;                     // exactly one JSON object, nested within the limit
+    bool too_many_values = false;           // more than the limit: refused before any is stored
     std::optional<std::string> error_code;  // a number as written, or a string's value
     std::string error_msg;                  // UTF-8
     // The dst of each entry of trans_result, in order, UTF-8; empty unless it is an array of
@@ -25,4 +26,7 @@ struct ReplyFields {
 // error_code and error_msg are taken at the top level only; dst only from the entries of
 // trans_result. Escapes are decoded as decode_json_string does; a key must match exactly, and
 // the values lose the zero bytes of \u0000.
-ReplyFields read_reply(std::string_view body);
+// Values (objects, arrays, keys, strings, numbers, literals) past `value_limit` refuse the body
+// before any is stored, so the memory a reply takes is bounded by what its text needs, never by
+// what it claims. Strings are shown text: controls other than tab, CR and LF are left out.
+ReplyFields read_reply(std::string_view body, std::size_t value_limit);

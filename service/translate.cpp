@@ -1,5 +1,7 @@
 #include "service/translate.h"
 
+#include <new>
+
 #include "net/http.h"
 #include "reply/reply.h"
 #include "service/signing.h"
@@ -22,5 +24,11 @@ Translation translate_text(const Text& source, const Configuration& with, const 
         if (!request.signed_ok) return failed(FailureKind::signing, 0, md5_failure_reason());
         return translation_from_reply(http_request(request.url, token, exchange_limits), piece);
     };
-    return translate_in_pieces(source, send_piece, token, report);
+    // Whatever a reply makes the reading ask for, running short of memory ends this translation,
+    // never the program.
+    try {
+        return translate_in_pieces(source, send_piece, token, report);
+    } catch (const std::bad_alloc&) {
+        return failed(FailureKind::too_large);
+    }
 }

@@ -24,7 +24,7 @@ using ProgressReport = std::function<void(const Progress&)>;
 
 // A text of any length: in pieces the service takes, each waited out past the rate limit. Runs to
 // its end on the calling thread (a worker); a cancel of `token` ends it promptly, failed as
-// cancelled. `report` hears of each piece sent and each wait, when there are several pieces or a
-// wait, on the calling thread.
+// cancelled; running out of memory fails it as too large. `report` hears of each piece sent and
+// each wait, when there are several pieces or a wait, on the calling thread.
 Translation translate_text(const Text& source, const Configuration& with, const CancelToken& token,
                            const ProgressReport& report);

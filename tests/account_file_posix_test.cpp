@@ -82,6 +82,25 @@ TEST_F(AccountFilePosixTest, TheSavedFileIsTheUsersAloneWhateverWasThereBefore) 
     EXPECT_EQ(strays(folder_), std::vector<std::string>{});
 }
 
+// A file written by hand under umask 022 holds a key others could read: reading it makes it the
+// user's alone; one without a key is left as it is.
+TEST_F(AccountFilePosixTest, AKeyFileOthersCouldReadIsMadePrivateWhenRead) {
+    struct Case {
+        std::string contents;
+        mode_t before, after;
+    } cases[] = {
+        {"[account]\nappid = 20240001\nkey = Second_Key_2\n", 0644, 0600},
+        {"[account]\nappid = 20240001\nkey = Second_Key_2\n", 0640, 0600},
+        {"[account]\nappid = 20240001\nkey = Second_Key_2\n", 0600, 0600},
+        {"[translation]\nto = jp\n", 0644, 0644},
+    };
+    for (const auto& c : cases) {
+        write_file(ini_, c.contents, c.before);
+        read_configuration();
+        EXPECT_EQ(mode_of(ini_), c.after) << c.contents << std::oct << c.before;
+    }
+}
+
 // A link into a dotfiles folder stays a link: the file it points at gets the account.
 TEST_F(AccountFilePosixTest, ASymlinkedFileIsWrittenThroughAndStaysALink) {
     const fs::path dotfiles = root_ / "dotfiles";

@@ -73,3 +73,30 @@ TEST(AccountFileWin32Test, SavedForItsOwnerAloneUnderEveryFormOfTheFolder) {
     }
     RemoveDirectoryW(root.c_str());
 }
+
+// A file written by hand, with the folder's access list, is made the user's alone once the program
+// reads a key from it.
+TEST(AccountFileWin32Test, AKeyFileWrittenByHandIsMadePrivateWhenRead) {
+    const std::wstring root = current_folder() + L"\\account_file_win32_test.tmp";
+    const std::wstring app_data = root + L"\\by-hand";
+    CreateDirectoryW(root.c_str(), nullptr);
+    CreateDirectoryW(app_data.c_str(), nullptr);
+    CreateDirectoryW((app_data + L"\\Quorvane").c_str(), nullptr);
+    const std::wstring file = app_data + L"\\Quorvane\\quorvane.ini";
+    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    const char contents[] = "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n";
+    DWORD written = 0;
+    WriteFile(handle, contents, sizeof contents - 1, &written, nullptr);
+    CloseHandle(handle);
+    SetEnvironmentVariableW(L"APPDATA", app_data.c_str());
+    EXPECT_EQ(read_configuration().account.app_id, Text("20240001"));
+    if (!under_wine()) {
+        EXPECT_TRUE(owner_only(file)) << "others may read the key";
+    }
+    EXPECT_EQ(read_configuration().account.app_id, Text("20240001"));  // and it still reads
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW((app_data + L"\\Quorvane").c_str());
+    RemoveDirectoryW(app_data.c_str());
+    RemoveDirectoryW(root.c_str());
+}

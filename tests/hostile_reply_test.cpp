@@ -82,6 +82,29 @@ TEST_F(HostileReplyTest, EachEndsInItsOwnFailureWithBoundedMemory) {
     }
 }
 
+// Millions of tiny values in a body the cap allows: refused before one is stored, within memory a
+// small multiple of the body's, and a failure of its own, never the end of the program.
+TEST_F(HostileReplyTest, MillionsOfTinyValuesAreRefusedWithinBoundedMemory) {
+    std::string values = R"({"trans_result":[0)";
+    while (values.size() < exchange_limits.body_cap - 8) values += ",0";
+    values += "]}";
+    const HttpReply reply{ByteBuffer(std::move(values)), std::nullopt, 200};
+    const long before = peak_resident_kib();
+    const Translation t = translation_from_reply(reply, "hello");
+    EXPECT_EQ(t.failure.kind, FailureKind::too_large) << failure_text(t.failure).str();
+    EXPECT_LT(peak_resident_kib() - before, 16 * 1024);  // the tokens alone would take 80 MiB
+}
+
+// A logon the other end asks for is never tried, not even the system's own automatic one: one
+// request, and no Authorization line in it.
+TEST_F(HostileReplyTest, ALogonAskedForIsNeverTried) {
+    const int asked = requests_for("authenticate");
+    const HttpReply reply = fetch(fault_url("authenticate"));
+    EXPECT_EQ(reply.status, 401);
+    EXPECT_EQ(requests_for("authenticate") - asked, 1);
+    EXPECT_EQ(standin_log().find("\nAuthorization:"), std::string::npos);
+}
+
 // A Content-Length that ends the reply between two entries: the first alone is no translation. (Wine's
 // WinInet reads past the length, and then the whole translation is right.)
 TEST_F(HostileReplyTest, AReplyCutByItsLengthIsNeverAShorterTranslation) {

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
+#include "ui/notice.h"
 #include "ui/qt/notice_qt.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -64,6 +68,52 @@ TEST_F(FindProcessWindowTest, FindsAWindowShownWhileItWaits) {
     QMetaObject::invokeMethod(
         &late, [&late] { late.show(); }, Qt::QueuedConnection);
     EXPECT_EQ(find_process_window(1000), &late);
+}
+
+// A window for the notice's owner, nothing else.
+class OwnerWindow final : public MainWindow {
+public:
+    DpiScale dpi_scale() const override { return {}; }
+    int outer_width() const override { return 0; }
+    int outer_height() const override { return 0; }
+    int left(Control) const override { return 0; }
+    int top(Control) const override { return 0; }
+    int width(Control) const override { return 0; }
+    int height(Control) const override { return 0; }
+    Text content(Control) const override { return {}; }
+    void set_content(Control, const Text&) override {}
+    void set_enabled(Control, bool) override {}
+    bool closed() const override { return false; }
+    void* native_window() const override { return const_cast<QWidget*>(&widget); }
+    QWidget widget;
+
+private:
+    void move_to(Control, int, int) override {}
+    void resize_to(Control, int, int) override {}
+};
+
+// A notice quotes a file's value or the service's words as they are: never read as markup.
+TEST_F(FindProcessWindowTest, NoticesShowMarkupAsPlainText) {
+    OwnerWindow owner;
+    owner.widget.show();
+    for (bool timed : {false, true}) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            format = box->textFormat();
+            shown = box->text();
+            box->accept();
+        });
+        const Text text = "to = <b>x</b>";
+        if (timed)
+            timed_message_box(text);
+        else
+            failure_message_box(owner, text);
+        EXPECT_EQ(format, Qt::PlainText) << timed;
+        EXPECT_EQ(shown, QStringLiteral("to = <b>x</b>")) << timed;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr std::size_t any_size = SIZE_MAX;  // no limit but the body's
+
 HttpReply reply(std::string_view body, int status = 200, std::optional<FailureKind> failure = std::nullopt) {
     return {ByteBuffer(std::string(body)), failure, status};
 }
@@ -48,6 +50,29 @@ TEST(TranslationFromReplyTest, TakesEveryDstAsAJsonString) {
         Translation t = translation_from_reply(reply(c.body), "x");
         EXPECT_TRUE(t.ok) << c.body << " " << failure_text(t.failure).str();
         EXPECT_EQ(t.text, c.want) << c.body;
+    }
+}
+
+// Nothing the service returns puts a control character in the output box or on the clipboard
+// (terminal escapes, bells, C1 controls raw or escaped) or reorders what is shown; tab, CR and LF stay.
+TEST(TranslationFromReplyTest, ControlCharactersNeverReachTheUser) {
+    struct Case {
+        std::string_view dst;  // as the reply writes it
+        Text want;
+    } cases[] = {
+        {R"(xy\u202Ez\u001b[31m\u0007)", "xyz[31m"},
+        {R"(a\u0085b\u009bc\u007fd)", "abcd"},
+        {"a\xC2\x85b\xC2\x9B" "c", "abc"},  // raw C1
+        {R"(a\u0000b\u0008c\fd)", "abcd"},
+        {R"(\u2066\u05e9\u2069\u202a\u202c)", from_utf8(u8"\u05e9")},
+        {R"(a\tb\r\nc)", "a\tb\r\nc"},
+        {R"(\u200f\u4f60)", from_utf8(u8"\u200f\u4f60")},  // a right-to-left mark is a mark, no control
+    };
+    for (const auto& c : cases) {
+        const std::string body = R"({"trans_result":[{"src":"x","dst":")" + std::string(c.dst) + R"("}]})";
+        const Translation t = translation_from_reply(reply(body), "x");
+        EXPECT_TRUE(t.ok) << body;
+        EXPECT_EQ(t.text, c.want) << body;
     }
 }
 
@@ -188,15 +213,15 @@ TEST(TranslationFromReplyTest, OnlyOneWholeJsonObjectIsAReply) {
         {"{\"a\":\"\xE4\xBD\"}", false},
         {"\xEF\xBB\xBF{}", false},  // no byte-order mark
     };
-    for (const auto& c : cases) EXPECT_EQ(read_reply(c.json).whole, c.whole) << c.json;
+    for (const auto& c : cases) EXPECT_EQ(read_reply(c.json, any_size).whole, c.whole) << c.json;
     // Nesting: as deep as the limit reads; deeper, even far deeper than a stack would allow, is
     // refused at once.
     auto nested = [](int depth) { return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}"; };
-    EXPECT_TRUE(read_reply(nested(reply_nesting_limit)).whole);
-    EXPECT_FALSE(read_reply(nested(reply_nesting_limit + 1)).whole);
-    EXPECT_FALSE(read_reply(nested(1 << 20)).whole);
+    EXPECT_TRUE(read_reply(nested(reply_nesting_limit), any_size).whole);
+    EXPECT_FALSE(read_reply(nested(reply_nesting_limit + 1), any_size).whole);
+    EXPECT_FALSE(read_reply(nested(1 << 20), any_size).whole);
     // Brackets inside strings are no nesting.
-    EXPECT_TRUE(read_reply("{\"a\":\"" + std::string(1000, '[') + "\\\"[\"}").whole);
+    EXPECT_TRUE(read_reply("{\"a\":\"" + std::string(1000, '[') + "\\\"[\"}", any_size).whole);
 }
 
 // Replies no real service sends, each with its decided outcome.

@@ -87,6 +87,7 @@ Hostile modes, as anyone on the path could answer:
                 chunked, chunks that never end); "never" is --endless-seconds
                 (default 120), so that no flood outlives a test run for long
     headerflood header lines that never end (as endless)
+    authenticate  401 asking for Negotiate, NTLM or Basic logon
     trickle=MS  the whole reply, status line and headers included, one byte
                 every MS ms (default 1000)
     redirect    302 to the same request on another host name (localhost)
@@ -164,7 +165,8 @@ STATUS_TEXT = {200: "OK", 400: "Bad Request", 404: "Not Found", 405: "Method Not
 
 FAULT_DEFAULTS = {"echo": None, "404": None, "500": None, "empty": None, "big": 2097152,
                   "zero": 4, "chunked": 64, "slow": 2000, "drip": 20, "drop": 0, "cut": 0, "stall": 0,
-                  "endless": None, "headerflood": None, "trickle": 1000, "redirect": None, "loop": None,
+                  "endless": None, "headerflood": None, "authenticate": None, "trickle": 1000, "redirect": None,
+                  "loop": None,
                   "short": 0, "error": 54003, "blanklines": None, "quota": 0}
 
 Q_LIMIT = 6000
@@ -416,6 +418,12 @@ class Handler(socketserver.StreamRequestHandler):
             self.wfile.write(("HTTP/1.1 302 Found\r\nLocation: %s\r\nContent-Type: application/json\r\n"
                               "Content-Length: %d\r\nConnection: close\r\n\r\n" % (location, len(body))).encode()
                              + body)
+            return True
+        if "authenticate" in modes:
+            body = b"<html><body>401 Unauthorized</body></html>"
+            self.wfile.write(b"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Negotiate\r\nWWW-Authenticate: NTLM\r\n"
+                             b"WWW-Authenticate: Basic realm=\"q\"\r\nContent-Type: text/html\r\n"
+                             b"Content-Length: %d\r\n\r\n" % len(body) + body)
             return True
         if "headerflood" in modes:
             self.wfile.write(b"HTTP/1.1 200 OK\r\n")

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "reply/decode.h"
 #include "reply/reply.h"
 #include "reply/reply_json.h"
 #include "service/failure_text.h"
@@ -22,22 +23,21 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-// The reader drops U+0000 from a string's value.
-std::string without_zeros(std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), '\0'), s.end());
-    return s;
-}
+constexpr std::size_t any_size = SIZE_MAX;
+
+// The reader keeps a string's value as shown text.
+std::string shown(std::string s) { return without_controls(std::move(s)); }
 
 std::string string_or_empty(const json& object, const char* key) {
     const auto at = object.find(key);
-    return at != object.end() && at->is_string() ? without_zeros(at->get<std::string>()) : std::string();
+    return at != object.end() && at->is_string() ? shown(at->get<std::string>()) : std::string();
 }
 
 // The other parser's reading, under the reader's rules; nothing to compare with when it refuses
 // a lone surrogate (the reader takes it as U+FFFD) or a number past a double's range (the reader
 // never reads a number's value but error_code's, as written).
 void check_against_other_parser(std::string_view body) {
-    const ReplyFields got = read_reply(body);
+    const ReplyFields got = read_reply(body, any_size);
     // The other parser ends its input at a zero byte; to the reader the byte is no JSON anywhere.
     if (body.find('\0') != std::string_view::npos) {
         check(!got.whole);
@@ -72,7 +72,7 @@ void check_against_other_parser(std::string_view body) {
     const auto code = j.find("error_code");
     const bool has_code = code != j.end() && (code->is_string() || code->is_number());
     check(got.error_code.has_value() == has_code);
-    if (has_code && code->is_string()) check(*got.error_code == without_zeros(code->get<std::string>()));
+    if (has_code && code->is_string()) check(*got.error_code == shown(code->get<std::string>()));
     check(got.error_msg == string_or_empty(j, "error_msg"));
 
     std::vector<std::string> want;
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Translation t = translation_from_reply(reply, body);
     if (t.ok) {
         // Only a whole JSON object, answered 200, is ever a translation.
-        check(status == 200 && read_reply(reply.body.view()).whole);
+        check(status == 200 && read_reply(reply.body.view(), any_size).whole);
         check(t.failure.kind == FailureKind::cannot_connect);  // untouched
     } else {
         check(t.text.empty());

@@ -25,6 +25,7 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     help->setOpenExternalLinks(true);
     help->setTextInteractionFlags(Qt::TextBrowserInteraction);
     auto* problem = new QLabel(qstring_from(entry.problem));
+    problem->setTextFormat(Qt::PlainText);  // it may quote the account file's path
     problem->setWordWrap(true);
     problem->setStyleSheet(QStringLiteral("color: #b00020"));
     problem->setVisible(!entry.problem.empty());

@@ -34,6 +34,7 @@ QWidget* find_process_window(std::int32_t limit_ms) {
 void timed_message_box(const Text& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("友情提醒"), qstring_from(text), QMessageBox::Ok,
                     find_process_window(kOwnerSearchMs));
+    box.setTextFormat(Qt::PlainText);
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
@@ -45,5 +46,7 @@ void timed_message_box(const Text& text) {
 void failure_message_box(const MainWindow& owner, const Text& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("翻译失败"), qstring_from(text), QMessageBox::Ok,
                     static_cast<QWidget*>(owner.native_window()));
+    // Plain text: it may quote a file's value, a path or the service's words, never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
