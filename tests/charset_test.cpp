@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "text/charset.h"
 #include "text/gb18030.h"
@@ -31,18 +32,16 @@ std::u16string every_scalar_value() {
     return all;
 }
 
-// The character the system's own converter reads two bytes as (0 for none), and the swap table's
-// column that says so.
+// The character the system's own converter reads two bytes as (0 for none).
 #ifdef _WIN32
-char32_t system_reading(std::string_view two) {
+char32_t converter_reading(std::string_view two) {
     wchar_t w[2];
     const int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, two.data(), 2, w, 2);
     return n == 1 ? char32_t(w[0]) : 0;
 }
-char32_t system_column(const TwoByteSwap& s) { return s.code_page_936; }
-constexpr std::size_t kSystemDiffers = 100;  // private-use characters where GB18030 has standard ones
+constexpr std::size_t kConverterDiffers = 100;  // private-use characters where GB18030 has standard ones
 #else
-char32_t system_reading(std::string_view two) {
+char32_t converter_reading(std::string_view two) {
     static const iconv_t cd = iconv_open("UTF-32LE", "GB18030");
     char32_t c = 0;
     char* in = const_cast<char*>(two.data());
@@ -51,8 +50,7 @@ char32_t system_reading(std::string_view two) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     return iconv(cd, &in, &in_left, &out, &out_left) == 0 && !in_left && !out_left ? c : 0;
 }
-char32_t system_column(const TwoByteSwap& s) { return s.glibc; }
-constexpr std::size_t kSystemDiffers = 6;  // characters beyond the plane where GB18030 keeps private-use ones
+constexpr std::size_t kConverterDiffers = 6;  // characters beyond the plane where GB18030 keeps private-use ones
 #endif
 
 TEST(CharsetTest, AnsiToUtf8) {
@@ -199,7 +197,7 @@ TEST(CharsetTest, SwappedCodesAndTheirPrivateUseCharacters) {
 TEST(CharsetTest, EveryTwoByteCodeReadsAsTheSystemDoesButTheSwaps) {
     // The swap table against this build's converter: each code it lists reads there as the table
     // says, and every other code as the system reads it.
-    const auto swaps = two_byte_swaps();
+    const std::span<const TwoByteSwap> swaps = kTwoByteSwaps;
     std::size_t differs = 0, wrong = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead)
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -208,10 +206,10 @@ TEST(CharsetTest, EveryTwoByteCodeReadsAsTheSystemDoesButTheSwaps) {
             const Text text(std::string(two, 2));
             const auto code = std::uint16_t(lead << 8 | trail);
             const auto swap = std::find_if(swaps.begin(), swaps.end(), [&](auto& s) { return s.code == code; });
-            const char32_t system = system_reading(std::string_view(two, 2));
+            const char32_t system = converter_reading(std::string_view(two, 2));
             char32_t want = system;
             if (swap != swaps.end()) {
-                if (system_column(*swap) != system && ++wrong <= 5)
+                if (system_reading(*swap) != system && ++wrong <= 5)
                     ADD_FAILURE() << std::hex << code << " reads as U+" << int(system) << " here, not as listed";
                 want = gb18030_reading(*swap);
                 differs += want != system;
@@ -225,7 +223,7 @@ TEST(CharsetTest, EveryTwoByteCodeReadsAsTheSystemDoesButTheSwaps) {
         }
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(swaps.size(), 106u);
-    EXPECT_EQ(differs, kSystemDiffers);
+    EXPECT_EQ(differs, kConverterDiffers);
 }
 
 TEST(CharsetTest, BothBuildsWriteAndReadTheSameBytes) {
