@@ -38,6 +38,8 @@ std::string hex(std::string_view bytes) {
     return s;
 }
 
+bool is_private_use(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
 // Collects the first few faults, so that a bad table fails with examples, not a million lines.
 struct Faults {
     std::vector<std::string> seen;
@@ -50,7 +52,7 @@ struct Faults {
 TEST(Gb18030Test, EveryScalarValueMatchesGlibc) {
     Iconv encode("GB18030", "UTF-32LE"), decode("UTF-32LE", "GB18030");
     Faults faults;
-    std::size_t four_byte = 0;
+    std::size_t four_byte = 0, glibc_lacks = 0;
     for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         const std::string theirs = encode(&c, 4);
@@ -61,7 +63,10 @@ TEST(Gb18030Test, EveryScalarValueMatchesGlibc) {
             char32_t back = 0;
             const std::string read = decode(ours.data(), ours.size());
             if (read.size() == 4) std::memcpy(&back, read.data(), 4);
-            if ((theirs.size() == 4 && ours != theirs) || back != c || four_byte_character(ours) != c)
+            // glibc has neither these private-use characters nor their sequences.
+            if (theirs.empty() && read.empty() && is_private_use(c) && four_byte_character(ours) == c)
+                ++glibc_lacks;
+            else if ((theirs.size() == 4 && ours != theirs) || back != c || four_byte_character(ours) != c)
                 faults.add("U+" + hex(std::string_view(reinterpret_cast<const char*>(&c), 4)) + " ours " + hex(ours) +
                            " glibc " + hex(theirs));
         } else if (theirs.size() == 4) {
@@ -71,11 +76,13 @@ TEST(Gb18030Test, EveryScalarValueMatchesGlibc) {
     }
     EXPECT_EQ(faults.count, 0u) << testing::PrintToString(faults.seen);
     EXPECT_GT(four_byte, 1'000'000u);
+    EXPECT_EQ(glibc_lacks, 18u);  // the ten vertical forms' and eight ideographs' old private-use characters
 }
 
 TEST(Gb18030Test, EveryFourByteSequenceMatchesGlibc) {
-    Iconv decode("UTF-32LE", "GB18030");
+    Iconv decode("UTF-32LE", "GB18030"), encode("GB18030", "UTF-32LE");
     Faults faults;
+    std::size_t glibc_lacks = 0;
     char s[4];
     for (int a = 0x81; a <= 0xFE; ++a)
         for (int b = 0x30; b <= 0x39; ++b)
@@ -87,11 +94,15 @@ TEST(Gb18030Test, EveryFourByteSequenceMatchesGlibc) {
                     if (read.size() == 4) std::memcpy(&theirs, read.data(), 4);
                     const char32_t ours = four_byte_character(std::string_view(s, 4));
                     std::string again;
-                    if (ours != theirs || (ours && (!append_four_bytes(ours, again) || again != std::string_view(s, 4))))
+                    const bool round_trips = ours && append_four_bytes(ours, again) && again == std::string_view(s, 4);
+                    if (!theirs && round_trips && is_private_use(ours) && encode(&ours, 4).empty())
+                        ++glibc_lacks;
+                    else if (ours != theirs || (ours && !round_trips))
                         faults.add(hex(std::string_view(s, 4)) + " ours " + std::to_string(ours) + " glibc " +
                                    std::to_string(theirs));
                 }
     EXPECT_EQ(faults.count, 0u) << testing::PrintToString(faults.seen);
+    EXPECT_EQ(glibc_lacks, 18u);
 }
 
 TEST(Gb18030Test, ShapeAndRange) {

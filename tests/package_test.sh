@@ -60,6 +60,10 @@ check_zip() {  # architecture, file(1) kind, objdump
     [[ $system_dlls == *" $dll "* ]] || bad+=" $dll"
   done
   [ -z "$bad" ] && pass "$1 exe imports only system DLLs" || fail "$1 exe imports$bad"
+  # The stack guard (-fstack-protector-strong), its runtime linked in: libssp's handler, which only
+  # guarded code calls, brings its message, and its canary is seeded from CryptGenRandom.
+  grep -qa '\*\*\* stack smashing detected \*\*\*' "$exe" && grep -qw CryptGenRandom <<<"$(LC_ALL=C $3 -p "$exe")" \
+    && pass "$1 exe carries the stack guard" || fail "$1 exe carries no stack guard"
   # Address-space randomisation (high entropy on x86_64) and a non-executable data, as linked.
   local flags wanted="DYNAMIC_BASE NX_COMPAT"
   [ "$1" = x86_64 ] && wanted+=" HIGH_ENTROPY_VA"
@@ -133,6 +137,23 @@ deb=dist/quorvane_${version}_amd64.deb
 lintian --fail-on error,warning "$deb" && pass "lintian: no errors or warnings" || fail "lintian"
 dpkg-deb -x "$deb" "$work/deb"
 no_builtin_account "$work/deb/usr/bin/quorvane" "the .deb's program"
+# Hardening as shipped: the stack guard, a position-independent program with all its relocations
+# read-only after start, and the end-branch markers of -fcf-protection. The CET note ("x86 feature:
+# IBT, SHSTK") needs every linked object marked; it is required where the C library's start files are.
+bin=$work/deb/usr/bin/quorvane
+elf() { LC_ALL=C readelf -W "$@"; }
+grep -q ' __stack_chk_fail@' <<<"$(elf --dyn-syms "$bin")" && pass "the .deb's program imports __stack_chk_fail" \
+  || fail "the .deb's program has no stack guard"
+grep -q 'Type: *DYN' <<<"$(elf -h "$bin")" && grep -q GNU_RELRO <<<"$(elf -l "$bin")" \
+  && grep -q 'FLAGS.*BIND_NOW' <<<"$(elf -d "$bin")" \
+  && pass "the .deb's program is PIE with full RELRO" || fail "the .deb's program is not PIE with full RELRO"
+endbr=$(LC_ALL=C objdump -d "$bin" | grep -c endbr64)
+[ "$endbr" -ge 100 ] && pass "the .deb's program has $endbr end-branch markers" \
+  || fail "the .deb's program has $endbr end-branch markers: built without -fcf-protection?"
+if grep -q 'x86 feature: IBT, SHSTK' <<<"$(elf -n "$(gcc -print-file-name=Scrt1.o)")"; then
+  grep -q 'x86 feature: IBT, SHSTK' <<<"$(elf -n "$bin")" && pass "the .deb's program is marked for IBT and SHSTK" \
+    || fail "the .deb's program lacks the IBT and SHSTK note"
+fi
 python3 - "$work/deb/usr/share/doc/quorvane/copyright" LICENSE <<'PY' && pass "the .deb's copyright is LICENSE, as Expat" \
   || fail "the .deb's copyright"
 import sys

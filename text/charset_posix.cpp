@@ -1,5 +1,6 @@
 // Linux: glibc iconv's GB18030, which is its CP936 for every character CP936 has but the euro
-// sign: that stays the single byte 0x80 of code page 936.
+// sign: that stays the single byte 0x80 of code page 936. Where glibc and GB18030 differ,
+// text/gb18030_swaps and text/gb18030 decide.
 // UTF-8 decoding is our own so that bad input is replaced exactly as the Windows converter does.
 #include "text/charset.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "text/gb18030.h"
+#include "text/gb18030_swaps.h"
 #include "text/unicode.h"
 
 namespace {
@@ -20,6 +22,8 @@ constexpr char32_t kEuro = 0x20AC;
 constexpr char32_t kEuroMark = 0x110000;
 // Stands in for undecodable UTF-8, which becomes "?" as the Windows converter makes it.
 constexpr char32_t kBadMark = 0x110001;
+// Added to a character glibc would write as bytes GB18030 reads as another, so that it comes back to us.
+constexpr char32_t kOwnMark = 0x200000;
 
 // One descriptor per direction and thread, reset before each use.
 class Converter {
@@ -87,17 +91,23 @@ void decode_utf8(std::string_view s, std::u32string& out, char32_t bad) {
 // rest again, which makes text full of such characters quadratic.
 Text wide_to_ansi(std::u32string chars) {
     chars.resize(std::min(chars.size(), chars.find(U'\0')));
-    for (char32_t& c : chars)
-        if (c == kEuro) c = kEuroMark;
+    for (char32_t& c : chars) {
+        if (c == kEuro)
+            c = kEuroMark;
+        else if (system_misplaces(c))
+            c |= kOwnMark;
+    }
     static_assert(sizeof(wchar_t) == sizeof(char32_t), "glibc's wide characters are UCS-4");
     thread_local Converter to_ansi("GB18030", "WCHAR_T");
     std::string_view in(reinterpret_cast<const char*>(chars.data()), chars.size() * sizeof(char32_t));
-    return Text(to_ansi.run(in, [](std::string_view rest, int) {
+    std::string own;
+    return Text(to_ansi.run(in, [&own](std::string_view rest, int) {
         char32_t c;
         std::memcpy(&c, rest.data(), sizeof c);
-        // Undecodable input, a lone surrogate, or one of the few private-use characters GB18030
-        // left without a code.
-        return Replacement{sizeof c, c == kEuroMark ? "\x80" : "?"};
+        // Undecodable input, a lone surrogate, or a character glibc has no code for or the wrong one.
+        own = c == kEuroMark ? "\x80" : "";
+        if (own.empty() && !append_own_code(c & ~kOwnMark, own)) own = "?";
+        return Replacement{sizeof c, own};
     }, chars.size() * 2));  // most characters take one or two bytes
 }
 
@@ -106,11 +116,23 @@ Text wide_to_ansi(std::u32string chars) {
 ByteBuffer ansi_to_utf8(const Text& text) {
     if (text_equal(text, Text())) return {};
     thread_local Converter to_utf8("UTF-8", "GB18030");
-    return ByteBuffer(to_utf8.run(text.view(), [](std::string_view rest, int) {
-        if (rest[0] == '\x80') return Replacement{1, "\xE2\x82\xAC"};  // the euro sign of code page 936
-        // A four-byte sequence that stands for no character is one "?", as a byte that starts none is.
-        return Replacement{is_four_byte_sequence(rest, 0) ? 4u : 1u, "?"};
-    }, text.size() * 3 / 2));  // a two-byte character takes three
+    std::string out, own;
+    const auto convert = [&](std::string_view stretch) {
+        std::string utf8 = to_utf8.run(stretch, [&own](std::string_view rest, int) {
+            if (rest[0] == '\x80') return Replacement{1, "\xE2\x82\xAC"};  // the euro sign of code page 936
+            own.clear();
+            if (const char32_t c = four_byte_character(rest)) append_utf8(c, own);  // one glibc lacks
+            // A four-byte sequence that stands for no character is one "?", as a byte that starts none is.
+            if (own.empty()) own = "?";
+            return Replacement{is_four_byte_sequence(rest, 0) ? 4u : 1u, own};
+        }, stretch.size() * 3 / 2);  // a two-byte character takes three
+        if (out.empty())
+            out = std::move(utf8);
+        else
+            out += utf8;
+    };
+    split_at_swaps(text.view(), convert, [&out](char32_t c) { append_utf8(c, out); });
+    return ByteBuffer(std::move(out));
 }
 
 std::u16string ansi_to_utf16(const Text& text) {

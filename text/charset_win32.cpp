@@ -1,5 +1,6 @@
 // Windows: code page 936 from the system's converters, through UTF-16, and the four-byte
-// sequences of GB18030 from text/gb18030 (code page 54936 is not on every system). Every call
+// sequences of GB18030 from text/gb18030 (code page 54936 is not on every system), with the
+// two-byte codes where the two differ from text/gb18030_swaps. Every call
 // names code page 936, never the system's own code page (CP_ACP): that is 1252, 950 or 65001 on
 // many a Chinese user's machine.
 #include <windows.h>
@@ -9,6 +10,7 @@
 
 #include "text/charset.h"
 #include "text/gb18030.h"
+#include "text/gb18030_swaps.h"
 #include "text/unicode.h"
 
 namespace {
@@ -63,11 +65,11 @@ std::string encode_each(std::u16string_view units) {
         const char32_t u = next_utf16(units, i);
         if (u >= 0x10000) {
             append_four_bytes(u, out);
-        } else if (const std::uint16_t b = table[u]) {
+        } else if (const std::uint16_t b = own_code(char16_t(u), table[u])) {
             if (b > 0xFF) out += char(b >> 8);
             out += char(b & 0xFF);
         } else if (!append_four_bytes(u, out)) {
-            out += '?';  // a lone surrogate, or a character GB18030 writes in two bytes the code page gives another
+            out += '?';  // a lone surrogate
         }
     }
     return out;
@@ -95,18 +97,20 @@ std::u16string ansi_to_utf16(const Text& text) {
     const std::string_view s = text.view();
     std::u16string units;
     units.reserve(s.size());
-    // Stretches of code page 936 go to the system in one call each; only four-byte sequences split them.
+    // Stretches of code page 936 go to the system in one call each; only four-byte sequences and
+    // the two-byte codes it reads as private-use characters split them.
     std::size_t stretch = 0, at = 0;
     while (at < s.size()) {
         const std::size_t size = character_size(s, at);
-        if (size == 4) {
+        const char32_t own = size == 2 ? own_reading(s.substr(at, 2)) : 0;
+        if (size == 4 || own) {
             append_code_page(s.substr(stretch, at - stretch), units);
-            const char32_t c = four_byte_character(s.substr(at, 4));
+            const char32_t c = own ? own : four_byte_character(s.substr(at, 4));
             if (c)
                 append_utf16(c, units);
             else
                 units += u'?';
-            stretch = at + 4;
+            stretch = at + size;
         }
         at += size;
     }
@@ -123,7 +127,7 @@ Text utf16_to_ansi(std::u16string_view units) {
     BOOL defaulted = FALSE;
     const int m = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, w, size, nullptr, 0, "?", &defaulted);
     if (m <= 0) return {};
-    if (defaulted) return Text(encode_each(units));
+    if (defaulted || std::any_of(units.begin(), units.end(), system_misplaces)) return Text(encode_each(units));
     std::string out(m, '\0');
     WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, w, size, out.data(), m, "?", nullptr);
     return Text(std::move(out));

@@ -48,3 +48,9 @@ Utf8Step next_utf8(std::string_view s, std::size_t at);
 
 // Writes c as UTF-8 at out (at most 4 bytes) and returns the end.
 char* put_utf8(char* out, char32_t c);
+
+// Appends c as UTF-8.
+inline void append_utf8(char32_t c, std::string& out) {
+    char bytes[4];
+    out.append(bytes, put_utf8(bytes, c));
+}
