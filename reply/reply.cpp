@@ -36,7 +36,7 @@ Translation translation_from_reply(const HttpReply& reply, std::string_view sour
 
     // JSON in UTF-8, read as it came; nothing in it is %-encoded. Only a whole one is read: a reply
     // cut short must not pass for a shorter translation.
-    const ReplyFields fields = read_reply(reply.body.view(), value_limit(source));
+    ReplyFields fields = read_reply(reply.body.view(), value_limit(source));
     if (fields.too_many_values) return failed(FailureKind::too_large);
     if (fields.error_code && *fields.error_code != "52000")
         return failed(FailureKind::service, to_code(*fields.error_code), utf8_to_ansi(ByteBuffer(fields.error_msg)));
@@ -46,6 +46,6 @@ Translation translation_from_reply(const HttpReply& reply, std::string_view sour
 
     std::vector<Text> lines;
     lines.reserve(fields.dsts.size());
-    for (const std::string& dst : fields.dsts) lines.push_back(utf8_to_ansi(ByteBuffer(dst)));
+    for (std::string& dst : fields.dsts) lines.push_back(utf8_to_ansi(ByteBuffer(std::move(dst))));
     return {.ok = true, .text = lines_onto_source(source, lines)};
 }

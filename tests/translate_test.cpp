@@ -62,7 +62,7 @@ TEST(TranslationFromReplyTest, ControlCharactersNeverReachTheUser) {
     } cases[] = {
         {R"(xy\u202Ez\u001b[31m\u0007)", "xyz[31m"},
         {R"(a\u0085b\u009bc\u007fd)", "abcd"},
-        {"a\xC2\x85b\xC2\x9B" "c", "abc"},  // raw C1
+        {"a\xC2\x85" "b\xC2\x9B" "c", "abc"},  // raw C1
         {R"(a\u0000b\u0008c\fd)", "abcd"},
         {R"(\u2066\u05e9\u2069\u202a\u202c)", from_utf8(u8"\u05e9")},
         {R"(a\tb\r\nc)", "a\tb\r\nc"},
