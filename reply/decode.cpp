@@ -79,9 +79,20 @@ std::string decode_json_string(std::string_view s) {
 
 namespace {
 
-bool hidden(char32_t c) {
-    if (c < 0x20) return c != '\t' && c != '\r' && c != '\n';
-    return (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+// How many bytes at `at` make a character the user is not to see; 0 for one to keep. UTF-8 read as
+// bytes: C0 controls but tab, CR and LF; DEL; C1 (C2 80-9F); U+202A-202E (E2 80 AA-AE) and
+// U+2066-2069 (E2 81 A6-A9). A continuation byte is never C2 or E2, so no character is split.
+std::size_t hidden_at(std::string_view s, std::size_t at) {
+    const auto byte = [&](std::size_t k) { return at + k < s.size() ? static_cast<unsigned char>(s[at + k]) : 0u; };
+    const unsigned char b = byte(0);
+    if (b < 0x20) return b == '\t' || b == '\r' || b == '\n' ? 0 : 1;
+    if (b == 0x7F) return 1;
+    if (b == 0xC2) return byte(1) >= 0x80 && byte(1) <= 0x9F ? 2 : 0;
+    if (b == 0xE2) {
+        if (byte(1) == 0x80 && byte(2) >= 0xAA && byte(2) <= 0xAE) return 3;
+        if (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9) return 3;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -89,12 +100,11 @@ bool hidden(char32_t c) {
 std::string without_controls(std::string utf8) {
     std::size_t kept = 0;
     for (std::size_t at = 0; at < utf8.size();) {
-        const Utf8Step step = next_utf8(utf8, at);
-        if (!step.valid || !hidden(step.c)) {
-            std::copy(utf8.begin() + at, utf8.begin() + at + step.length, utf8.begin() + kept);  // kept <= at
-            kept += step.length;
+        if (const std::size_t hidden = hidden_at(utf8, at)) {
+            at += hidden;
+        } else {
+            utf8[kept++] = utf8[at++];
         }
-        at += step.length;
     }
     utf8.resize(kept);
     return utf8;

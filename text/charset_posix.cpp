@@ -78,7 +78,10 @@ struct Replacement {
 
 // Appends one code point per character; each maximal bad subsequence gives one `bad`.
 void decode_utf8(std::string_view s, std::u32string& out, char32_t bad) {
-    out.reserve(s.size());
+    // As many as the bytes that start one, no more: four bytes a character over a long text would
+    // take the allocation past what the allocator keeps for reuse.
+    out.reserve(static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; })));
     for (std::size_t i = 0; i < s.size();) {
         const Utf8Step step = next_utf8(s, i);
         out += step.valid ? step.c : bad;
