@@ -13,6 +13,7 @@
 struct AccountFile {
     std::string path;  // UTF-8, so that no name is lost (Windows opens it as UTF-16)
     Text shown;        // as the user reads it
+    bool beside_program = false;  // in the program's own folder, which the user may not own
 };
 // In the order they are tried.
 std::vector<AccountFile> account_files();
@@ -24,6 +25,9 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
 // Writes the whole file anew (never half of it), making its folder first, private to the user;
 // false when it cannot.
 bool write_small_file(const std::string& path, std::string_view contents);
+
+// What the user can do when the file cannot be written, said after its name.
+std::string_view unwritable_advice(const AccountFile& file);
 
 // The variable's value, empty when it is unset.
 Text environment_variable(const char* name);

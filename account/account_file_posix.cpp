@@ -43,6 +43,10 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     return result;
 }
 
+std::string_view unwritable_advice(const AccountFile&) {
+    return "这个文件或它所在的文件夹可能不允许您写入：请检查它们的权限后再试";
+}
+
 Text environment_variable(const char* name) { return Text(std::getenv(name)); }
 
 namespace {

@@ -19,6 +19,13 @@ int to_code(std::string_view digits) {
     return code;
 }
 
+// 52000 is the service's own "success"; a reply with trans_result may also carry 0 or "0".
+bool success_code(std::string_view code) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), value);
+    return error == std::errc() && end == code.data() + code.size() && (value == 0 || value == 52000);
+}
+
 }  // namespace
 
 Translation translation_from_reply(const HttpReply& reply, std::string_view source) {
@@ -30,7 +37,7 @@ Translation translation_from_reply(const HttpReply& reply, std::string_view sour
     // JSON in UTF-8, read as it came; nothing in it is %-encoded. Only a whole one is read: a reply
     // cut short must not pass for a shorter translation.
     const ReplyFields fields = read_reply(reply.body.view());
-    if (fields.error_code && *fields.error_code != "52000")
+    if (fields.error_code && !success_code(*fields.error_code))
         return failed(FailureKind::service, to_code(*fields.error_code), utf8_to_ansi(ByteBuffer(fields.error_msg)));
     if (reply.status != 200) return failed(FailureKind::http_status, reply.status);
     if (!fields.whole) return failed(FailureKind::incomplete);
