@@ -22,6 +22,7 @@ Text edit_account_file(const std::function<std::string(std::string_view contents
     const FoundFile found = find_account_file();
     const AccountFile& file = found.read == FileRead::absent ? files.back() : found.file;
     if (found.read == FileRead::unreadable) return text_concat({"无法读取 ", file.shown});
-    if (!write_small_file(file.path, edit(found.contents))) return text_concat({"无法写入 ", file.shown});
+    if (!write_small_file(file.path, edit(found.contents)))
+        return text_concat({"无法写入 ", file.shown, "。", unwritable_advice(file)});
     return {};
 }

@@ -13,6 +13,7 @@
 struct AccountFile {
     std::string path;  // UTF-8, so that no name is lost (Windows opens it as UTF-16)
     Text shown;        // as the user reads it
+    bool beside_program = false;  // in the program's own folder, which the user may not own
 };
 // In the order they are tried.
 std::vector<AccountFile> account_files();
@@ -29,6 +30,9 @@ bool write_small_file(const std::string& path, std::string_view contents);
 // list), when others may read it: a file the user wrote by hand. Quietly nothing where that cannot
 // be done (a file of another user, a FAT drive, a read-only medium).
 void keep_private(const std::string& path);
+
+// What the user can do when the file cannot be written, said after its name.
+std::string_view unwritable_advice(const AccountFile& file);
 
 // The variable's value, empty when it is unset.
 Text environment_variable(const char* name);

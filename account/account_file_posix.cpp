@@ -52,6 +52,10 @@ void keep_private(const std::string& path) {
     close(fd);
 }
 
+std::string_view unwritable_advice(const AccountFile&) {
+    return "这个文件或它所在的文件夹可能不允许您写入：请检查它们的权限后再试";
+}
+
 Text environment_variable(const char* name) { return Text(std::getenv(name)); }
 
 namespace {

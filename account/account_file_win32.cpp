@@ -54,18 +54,20 @@ std::wstring program_folder() {
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
-AccountFile account_file(const std::wstring& path) {
-    return {wide_to_utf8(path), utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(path.data()),
-                                                                  path.size()))};
+AccountFile account_file(const std::wstring& path, bool beside_program) {
+    return {wide_to_utf8(path),
+            utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size())),
+            beside_program};
 }
 
 }  // namespace
 
 std::vector<AccountFile> account_files() {
     std::vector<AccountFile> files;
-    if (std::wstring beside = program_folder(); !beside.empty()) files.push_back(account_file(beside + L"quorvane.ini"));
+    if (std::wstring beside = program_folder(); !beside.empty())
+        files.push_back(account_file(beside + L"quorvane.ini", true));
     if (std::wstring app_data = wide_environment(L"APPDATA"); !app_data.empty())
-        files.push_back(account_file(app_data + L"\\Quorvane\\quorvane.ini"));
+        files.push_back(account_file(app_data + L"\\Quorvane\\quorvane.ini", false));
     return files;
 }
 
@@ -93,6 +95,15 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     }
     CloseHandle(file);
     return result;
+}
+
+// A program unpacked under C:\Program Files (or a folder an administrator made) cannot keep its
+// settings beside it; the user's own folder can.
+std::string_view unwritable_advice(const AccountFile& file) {
+    if (file.beside_program)
+        return "这个文件可能是只读的，或程序所在的文件夹只有管理员才能写入：请在文件的“属性”中取消勾选“只读”；"
+               "如果没有勾选，请把程序连同 quorvane.ini 移到您自己的文件夹中，例如 %LOCALAPPDATA%\\Programs\\Quorvane";
+    return "这个文件可能是只读的：请在文件的“属性”中取消勾选“只读”后再试";
 }
 
 Text environment_variable(const char* name) {

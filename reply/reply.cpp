@@ -20,6 +20,13 @@ int to_code(std::string_view digits) {
     return code;
 }
 
+// 52000 is the service's own "success"; a reply with trans_result may also carry 0 or "0".
+bool success_code(std::string_view code) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), value);
+    return error == std::errc() && end == code.data() + code.size() && (value == 0 || value == 52000);
+}
+
 // What a reply to `source` may hold: an entry of a few values for each of its lines, and a few
 // values around them, many times over. Only a hostile body holds more.
 std::size_t value_limit(std::string_view source) {
@@ -38,7 +45,7 @@ Translation translation_from_reply(const HttpReply& reply, std::string_view sour
     // cut short must not pass for a shorter translation.
     ReplyFields fields = read_reply(reply.body.view(), value_limit(source));
     if (fields.too_many_values) return failed(FailureKind::too_large);
-    if (fields.error_code && *fields.error_code != "52000")
+    if (fields.error_code && !success_code(*fields.error_code))
         return failed(FailureKind::service, to_code(*fields.error_code), utf8_to_ansi(ByteBuffer(fields.error_msg)));
     if (reply.status != 200) return failed(FailureKind::http_status, reply.status);
     if (!fields.whole) return failed(FailureKind::incomplete);

@@ -10,8 +10,12 @@
 // What happened, alone, as a sentence.
 Text failure_what(const Failure& failure);
 
-// What the user reads: what happened, then what to do. `account` is where the account that was sent
-// came from, which a refused account's next step names; `account_command` is where the account
-// dialog's menu item is.
+// What the user reads: what happened, then what to do. `account` is where the account came from,
+// which the next step of a refused or faulty account follows (the environment's pair is mended there,
+// not in the dialog); `account_command` is where the account dialog's menu item is.
 Text failure_text(const Failure& failure, const AccountOrigin& account = {},
                   std::string_view account_command = "“翻译账户…”");
+
+// The account dialog's problem line when it opens on an account the service refused (52003, 54001):
+// what happened, then what to type there.
+Text refused_account_problem(const Failure& failure, const AccountOrigin& account);

@@ -67,6 +67,15 @@ TEST_F(AccountFilePosixTest, AFifoInTheFilesPlaceIsAFaultNamingTheFile) {
     EXPECT_TRUE(fs::is_fifo(ini_));
 }
 
+// Nothing can be written where a file stands in the folder's place, root or not: the fault names the
+// file and says what to look at.
+TEST_F(AccountFilePosixTest, AFileThatCannotBeWrittenIsNamedWithWhatToDo) {
+    fs::remove_all(folder_);
+    write_file(folder_, "", 0600);
+    EXPECT_EQ(save_account("20240001", "Second_Key_2"),
+              Text("无法写入 " + ini_.string() + "。这个文件或它所在的文件夹可能不允许您写入：请检查它们的权限后再试"));
+}
+
 // The saved file is the user's alone, whatever mode the file it replaces or a temporary file left
 // over from an earlier save had.
 TEST_F(AccountFilePosixTest, TheSavedFileIsTheUsersAloneWhateverWasThereBefore) {

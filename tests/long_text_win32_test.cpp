@@ -29,7 +29,7 @@ TEST_F(LongTextWin32Test, FiftyKilobytesComeBackWholeInOrderWithTheProgressShown
     EXPECT_EQ(refusals, std::vector<std::string>{"54003"});
     const std::string pieces = std::to_string(requests.size() - 1);
     EXPECT_TRUE(contains(captions, "2/" + pieces)) << "no 2/" << pieces;
-    EXPECT_TRUE(contains(captions, "排队中")) << "no 排队中";
+    EXPECT_TRUE(contains(captions, "等待中")) << "no 等待中";
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.back(), "翻译");
 }

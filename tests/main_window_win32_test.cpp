@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -63,6 +64,26 @@ COLORREF screen_pixel(POINT p) {
     DeleteDC(copy);
     ReleaseDC(nullptr, screen);
     return colour;
+}
+
+// How many menus are open: a submenu is a window of its own.
+int menus_shown() {
+    int n = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+        n += IsWindowVisible(w);
+    return n;
+}
+
+// The tooltip the process shows, or null.
+HWND shown_tooltip(DWORD process_id) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"tooltips_class32", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"tooltips_class32", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == process_id && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
 }
 
 // One run of quorvane.exe; ended by force if a test leaves it running.
@@ -397,6 +418,41 @@ TEST_F(QuorvaneTest, SystemMenuOpensTheAccountDialog) {
     ASSERT_TRUE(wait_until([&] { return !IsWindow(d.dialog); })) << "Esc did not close the dialog";
     EXPECT_TRUE(wait_until([&] { return IsWindowEnabled(window_) && focus() == input(); }));
     EXPECT_FALSE(ended(0));
+}
+
+// Our items answer their access keys: a key that an item before them on the same menu took would
+// go to that item instead. In the window menu as in the input box's, 译文语言(L) opens its list and
+// 翻译账户(K)… the dialog.
+TEST_F(QuorvaneTest, OurMenuItemsAnswerTheirAccessKeys) {
+    const std::pair<const char*, std::function<void()>> menus[] = {
+        {"window menu", [] { press(VK_SPACE, {VK_MENU}); }},
+        {"input box menu", [&] { click_on(input(), true); }},
+    };
+    for (const auto& [what, open] : menus) {
+        SCOPED_TRACE(what);
+        open();
+        ASSERT_TRUE(wait_until([] { return menus_shown() == 1; })) << "no menu";
+        press('L');
+        EXPECT_TRUE(wait_until([] { return menus_shown() == 2; })) << "no language list";
+        press(VK_ESCAPE);
+        ASSERT_TRUE(wait_until([] { return menus_shown() == 1; }));
+        press('K');
+        AccountDialog d;
+        ASSERT_TRUE(wait_until([&] {
+            return (d = find_account_dialog(process_.dwProcessId)).key && GetForegroundWindow() == d.dialog;
+        })) << "no account dialog";
+        press(VK_ESCAPE);
+        ASSERT_TRUE(wait_until([&] { return !IsWindow(d.dialog) && IsWindowEnabled(window_); }));
+    }
+}
+
+// Resting on 翻译, the pointer brings up its tooltip, which tells of the key that does the same.
+TEST_F(QuorvaneTest, TheButtonsTooltipTellsOfCtrlEnter) {
+    move_pointer(centre_on_screen(input()));  // from elsewhere, so that the button sees the pointer come
+    move_pointer(centre_on_screen(button()));
+    HWND tip = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (tip = shown_tooltip(process_.dwProcessId)) != nullptr; })) << "no tooltip";
+    EXPECT_EQ(wide_text_of(tip), L"翻译（Ctrl+Enter）");
 }
 
 TEST_F(QuorvaneTest, FocusComesBackToTheButtonWhenReactivated) {

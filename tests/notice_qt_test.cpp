@@ -45,6 +45,14 @@ TEST_F(FindProcessWindowTest, PassesOverHiddenWindowsToTheFirstVisibleOne) {
     EXPECT_FALSE(witness.pumped);  // a match is returned before any event runs
 }
 
+// A tooltip comes and goes with the pointer, and would take the notice with it: never the owner.
+TEST_F(FindProcessWindowTest, PassesOverATooltip) {
+    QWidget tooltip(nullptr, Qt::ToolTip);
+    tooltip.show();
+    ASSERT_TRUE(tooltip.isVisible());
+    EXPECT_EQ(find_process_window(100), nullptr);
+}
+
 TEST_F(FindProcessWindowTest, GivesUpWithoutAVisibleWindowHavingRunTheEvents) {
     QWidget hidden;
     PumpWitness witness;

@@ -1,6 +1,8 @@
 // The notice on Windows, in this process: how it finds its owner, and that it goes by itself.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +46,19 @@ TEST(FindProcessWindow, PassesOverHiddenWindows) {
     TopWindow visible(true);
     TopWindow hidden(false);  // made last, so met first
     EXPECT_EQ(find_process_window(GetCurrentProcessId(), 5000), visible.handle);
+}
+
+// A tooltip comes and goes with the pointer: the notice is never its.
+TEST(FindProcessWindow, PassesOverATooltip) {
+    const INITCOMMONCONTROLSEX tooltip_class{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
+    InitCommonControlsEx(&tooltip_class);
+    HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP, 0, 0, 100, 20, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(tooltip, nullptr);
+    ShowWindow(tooltip, SW_SHOWNA);
+    ASSERT_TRUE(IsWindowVisible(tooltip));
+    EXPECT_EQ(find_process_window(GetCurrentProcessId(), 300), nullptr);
+    DestroyWindow(tooltip);
 }
 
 TEST(FindProcessWindow, WithoutAVisibleWindowGivesUpAtTheLimitPumpingEventsMeanwhile) {

@@ -64,6 +64,7 @@ std::vector<Text> sent;
 std::vector<Text> sent_with;   // the app id each was sent with
 std::vector<Text> notices;          // reminders
 std::vector<Text> failure_notices;  // failures
+std::vector<std::pair<Text, Text>> other_notices;  // caption and text of any other notice
 Account account;                    // what read_configuration gives
 std::vector<AccountEntry> dialogs;  // each dialog opened, as it opened
 std::function<bool(const AccountEntry&)> dialog_answer;  // true: 保存
@@ -73,6 +74,7 @@ bool drain_posts_in_dialog = false;  // the dialog's loop runs the worker and th
 std::function<void()> inside_dialog;  // what the user does while a dialog is open
 int dialogs_open = 0, most_dialogs_open = 0;
 std::vector<Text> saved_targets;
+Text save_fault;            // what save_target answers
 std::vector<Text> sent_to;  // the target language each was sent with
 
 // The worker, then what it posted, as the window's loop would run it, until nothing is left.
@@ -105,11 +107,13 @@ protected:
         progress.clear();
         notices.clear();
         failure_notices.clear();
+        other_notices.clear();
         dialogs.clear();
         drain_posts_in_dialog = false;
         inside_dialog = {};
         dialogs_open = most_dialogs_open = 0;
         saved_targets.clear();
+        save_fault = {};
         sent_to.clear();
         account = {"52718364950127384", "Hq7ZrW2mTfo9YcNp_Lx3", {}, {}};
         dialog_answer = [](const AccountEntry&) { return false; };
@@ -213,9 +217,9 @@ TEST_F(TranslateCommandTest, TheButtonShowsTheProgressAndEndsAsTranslate) {
         bool ok;
         std::vector<Text> captions;
     } cases[] = {
-        {"pieces and a wait", three_pieces_one_wait, true, {"1/3", "2/3", "排队中", "2/3", "3/3", "翻译"}},
+        {"pieces and a wait", three_pieces_one_wait, true, {"1/3", "2/3", "等待中", "2/3", "3/3", "翻译"}},
         {"a failed piece", {{1, 2}, {2, 2}}, false, {"1/2", "2/2", "翻译"}},
-        {"one piece waited out", {{1, 1, true}, {1, 1}}, true, {"排队中", "翻译", "翻译"}},
+        {"one piece waited out", {{1, 1, true}, {1, 1}}, true, {"等待中", "翻译", "翻译"}},
         {"one piece, nothing told", {}, true, {}},
     };
     for (const auto& c : cases) {
@@ -290,6 +294,7 @@ TEST_F(TranslateCommandTest, WithoutAnAccountTheDialogComesFirst) {
         click(controller);
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(dialogs[0].app_id, Text());
+        EXPECT_EQ(dialogs[0].problem, Text(account_first_use));  // why it opened by itself
         EXPECT_EQ(sent, saved ? std::vector<Text>{"hello"} : std::vector<Text>{}) << saved;
         EXPECT_EQ(sent_with, saved ? std::vector<Text>{"20240001"} : std::vector<Text>{}) << saved;
         EXPECT_EQ(window.input, saved ? Text() : Text("hello"));
@@ -423,6 +428,22 @@ TEST_F(TranslateCommandTest, TheChosenLanguageIsSavedAndSent) {
     EXPECT_EQ(sent_to, (std::vector<Text>{"auto", "jp"}));
 }
 
+// A choice that cannot be saved still holds for this run; the notice says so, under a caption that
+// speaks of no failed translation, and names the language as the menu does.
+TEST_F(TranslateCommandTest, ALanguageThatCannotBeSavedHoldsForThisRunAndSaysSo) {
+    save_fault = "无法写入 quorvane.ini";
+    controller.choose_target("jp");
+    EXPECT_EQ(controller.target(), Text("jp"));
+    EXPECT_TRUE(failure_notices.empty());
+    ASSERT_EQ(other_notices.size(), 1u);
+    EXPECT_EQ(other_notices[0].first, Text("未能保存设置"));
+    EXPECT_EQ(other_notices[0].second, Text("译文语言已改为“日语”，本次运行中有效；但这一选择未能保存，下次启动后需要重新选择。"
+                                            "无法写入 quorvane.ini。"));
+    window.input = "hello";
+    click(controller);
+    EXPECT_EQ(sent_to, std::vector<Text>{"jp"});
+}
+
 // A long text whose second piece fails: the first piece's translation is shown, the rest stays in
 // the input box, and a click on it adds its translation below.
 TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesOn) {
@@ -441,7 +462,7 @@ TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesO
     EXPECT_EQ(window.input, Text("two\r\nthree"));
     EXPECT_EQ(controller.last_translation(), Text("一"));
     ASSERT_EQ(failure_notices.size(), 1u);
-    EXPECT_NE(text_find(failure_notices[0], "前 1 段已译出"), 0);
+    EXPECT_NE(text_find(failure_notices[0], "前 1 部分已译出"), 0);
     EXPECT_TRUE(window.button_enabled);
 
     click(controller);
@@ -471,7 +492,12 @@ Translation translate_text(const Text& source, const Configuration& with, const 
 }
 
 void timed_message_box(const Text& text) { notices.push_back(text); }
-void failure_message_box(const MainWindow&, const Text& text) { failure_notices.push_back(text); }
+void warning_message_box(const MainWindow&, const Text& caption, const Text& text) {
+    if (text_equal(caption, "翻译失败"))
+        failure_notices.push_back(text);
+    else
+        other_notices.push_back({caption, text});
+}
 
 Configuration read_configuration() { return {account, {}}; }
 bool account_dialog(const MainWindow&, const AccountEntry& entry) {
@@ -486,7 +512,7 @@ bool account_dialog(const MainWindow&, const AccountEntry& entry) {
 }
 Text save_target(std::string_view code) {
     saved_targets.emplace_back(code);
-    return {};
+    return save_fault;
 }
 
 std::shared_ptr<CancelToken> start_worker(std::function<void(const CancelToken&)> work) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "account/account.h"
+#include "net/http.h"
 #include "service/failure_text.h"
 #include "system/md5.h"
 #include "service/signing.h"
@@ -102,6 +103,7 @@ TEST(TranslationFromReplyTest, FailuresCarryTheirKindAndNoText) {
         {reply(R"({"error_code":"54001","error_msg":"Invalid Sign"})"), K::service, 54001},
         {reply(R"({"error_code":52003,"error_msg":"UNAUTHORIZED USER"})"), K::service, 52003},
         {reply(R"({"error_code":"59999","error_msg":"Something"})"), K::service, 59999},
+        {reply(R"({"error_code":"20003","error_msg":"Hit sensitive word"})"), K::service, 20003},
         {reply(R"({"error_code":"54003","error_msg":"Invalid Access Limit"})", 500), K::service, 54003},
     };
     for (const auto& c : cases) {
@@ -125,19 +127,23 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
     failures.push_back({.kind = K::http_status, .code = 404});
     failures.push_back({.kind = K::http_status, .code = 503});
     failures.push_back({.kind = K::account, .detail = "/home/u/.config/quorvane/quorvane.ini 中缺少 appid"});
+    failures.push_back({.kind = K::http_status, .code = 403});
     failures.push_back({.kind = K::service_url,
                         .detail = "C:\\x\\quorvane.ini 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
     failures.push_back({.kind = K::target_language, .detail = "C:\\x\\quorvane.ini 中 [translation] 的 to 不是可选的译文语言：ja"});
     failures.push_back({.kind = K::signing, .detail = "无法打开系统库 libcrypto.so.3"});
-    failures.push_back({.kind = K::missing_library, .detail = "libcurl.so.4"});
-    for (int code : {52001, 52002, 54000, 54003, 54004, 54005, 58000, 58001, 58002, 90107, 59999})
+    failures.push_back({.kind = K::missing_library, .detail = Text(http_library_name)});  // this system's
+    for (int code : {20003, 52001, 52002, 54000, 54003, 54004, 54005, 58000, 58001, 58002, 90107, 59999})
         failures.push_back({.kind = K::service, .code = code, .detail = "Some English"});
     failures.push_back({.kind = K::service, .code = 54004, .piece = 3, .pieces = 7});
+    failures.push_back({.kind = K::timed_out, .piece = 1, .pieces = 7});
     std::vector<std::pair<Failure, AccountOrigin>> refused;  // worded by where the account came from
     for (AccountOrigin origin : {AccountOrigin{AccountOrigin::Kind::file, "C:\\x\\quorvane.ini"},
                                  AccountOrigin{AccountOrigin::Kind::environment, {}}, AccountOrigin{}})
         for (int code : {52003, 54001})
             refused.push_back({{.kind = K::service, .code = code, .detail = "UNAUTHORIZED USER"}, origin});
+    refused.push_back({{.kind = K::account, .detail = "环境变量 QUORVANE_APP_ID 应为数字"},
+                       {AccountOrigin::Kind::environment, {}}});
     for (const Failure& f : failures) refused.push_back({f, {}});
 
     for (const auto& [f, account] : refused) {
@@ -160,6 +166,43 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
         if (f.kind == K::service) {
             EXPECT_NE(text.find("（错误码 " + std::to_string(f.code) + "）"), std::string::npos) << text;
         }
+    }
+}
+
+// The account dialog's problem line when the service refused the account it opens with: what
+// happened first, then what to type; 52003 on the user's own account also tells of the service that
+// must be opened.
+TEST(FailureTextTest, ARefusedAccountsProblemLineSaysWhatToTypeInTheDialog) {
+    for (const AccountOrigin& origin : {AccountOrigin{AccountOrigin::Kind::file, "C:\\x\\quorvane.ini"}, AccountOrigin{}})
+        for (const int code : {52003, 54001}) {
+            const Failure f{.kind = FailureKind::service, .code = code};
+            const std::string problem = refused_account_problem(f, origin).str();
+            std::printf("dialog %d %d: %s\n", static_cast<int>(origin.kind), code, problem.c_str());
+            EXPECT_EQ(text_find(Text(problem), failure_what(f)), 1) << problem;
+            EXPECT_TRUE(problem.ends_with("。")) << problem;
+            EXPECT_EQ(problem.find("quorvane.ini"), std::string::npos) << "the dialog is the remedy: " << problem;
+            const bool users_own = origin.kind == AccountOrigin::Kind::file;
+            EXPECT_EQ(problem.find("开通“通用文本翻译”") != std::string::npos, users_own && code == 52003) << problem;
+        }
+}
+
+// What each answer of the service tells the user to do: waiting only where waiting helps.
+TEST(FailureTextTest, EachServiceCodeSaysWhatHelps) {
+    struct Case {
+        int code;
+        std::vector<const char*> said, never;
+    } cases[] = {
+        {20003, {"拒绝翻译这段文字", "改写"}, {"稍后"}},                  // the content, not the moment
+        {59999, {"错误码 59999", "百度翻译开放平台"}, {"请稍后再试"}},  // unknown: waiting may not help
+        {52001, {"请稍后再试"}, {}},
+        {54004, {"本月的免费额度已用完"}, {"免费字符"}},
+        {58000, {"服务器地址"}, {}},
+        {58001, {"“译文语言”"}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = failure_text({.kind = FailureKind::service, .code = c.code}).str();
+        for (const char* word : c.said) EXPECT_NE(text.find(word), std::string::npos) << word << ": " << text;
+        for (const char* word : c.never) EXPECT_EQ(text.find(word), std::string::npos) << word << ": " << text;
     }
 }
 
@@ -237,6 +280,11 @@ TEST(TranslationFromReplyTest, HostileJsonHasADecidedOutcome) {
         {"a dst only deeper is none", R"({"trans_result":[{"src":"a","more":{"dst":"in"}}]})", {}, K::no_translation},
         {"error_code inside trans_result is ignored", R"({"trans_result":[{"error_code":"54001","dst":"A"}]})", "A"},
         {"error_code 52000 is success", R"({"error_code":"52000","trans_result":[{"dst":"A"}]})", "A"},
+        {"error_code 0 is success", R"({"error_code":0,"trans_result":[{"dst":"A"}]})", "A"},
+        {"error_code \"0\" is success", R"({"error_code":"0","trans_result":[{"dst":"A"}]})", "A"},
+        {"error_code 0 without a dst is no translation", R"({"error_code":"0"})", {}, K::no_translation},
+        {"an error_code that only starts with 0 is the service's", R"({"error_code":"0x1","trans_result":[{"dst":"A"}]})",
+         {}, K::service},
         {"error_code of another type is ignored", R"({"error_code":null,"trans_result":[{"dst":"A"}]})", "A"},
         {"\\u0000 is dropped", R"({"trans_result":[{"dst":"a\u0000b"}]})", "ab"},
         {"a key with \\u0000 is another key", R"({"trans_result":[{"dst":"A","d\u0000st":"B"}]})", "A"},

@@ -168,7 +168,7 @@ void pick_last_menu_item(HWND box) {
 }
 
 // Ctrl+Enter in the input box does what the button does; 复制译文 at the end of the output box's
-// menu copies the translation alone, not the source shown above it.
+// menu copies the translation alone, not the source shown above it, by a click or its access key.
 TEST_F(TranslateWin32Test, CtrlEnterTranslatesAndCopyTranslationTakesOnlyTheTranslation) {
     type_into_input("hello");
     press(VK_RETURN, {VK_CONTROL});
@@ -179,6 +179,13 @@ TEST_F(TranslateWin32Test, CtrlEnterTranslatesAndCopyTranslationTakesOnlyTheTran
     pick_last_menu_item(output_);
     EXPECT_TRUE(wait_until([] { return clipboard_text() == L"你好"; })) << to_936(clipboard_text());
     EXPECT_EQ(text_of(output_), "hello\r\n你好");
+
+    // Its access key, R, is taken by no item before it on that menu.
+    set_clipboard_text(L"earlier");
+    click_on(output_, true);
+    ASSERT_TRUE(wait_until([] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) << "no menu";
+    press('R');
+    EXPECT_TRUE(wait_until([] { return clipboard_text() == L"你好"; })) << to_936(clipboard_text());
 }
 
 // The input box's own menu ends with 翻译账户…, as the notices say.
@@ -458,7 +465,9 @@ TEST_F(FirstRunWin32Test, FirstClickAsksForTheAccountAndTranslatesOnceItIsSaved)
     EXPECT_FALSE(IsWindowEnabled(window_)) << "the dialog is not modal";
     EXPECT_EQ(wide_text_of(d.dialog), L"设置翻译账户");
     EXPECT_NE(wide_text_of(d.help).find(L"管理控制台"), std::wstring::npos);
-    EXPECT_FALSE(IsWindowVisible(d.problem));
+    // Why it opened by itself, in the problem line.
+    EXPECT_TRUE(IsWindowVisible(d.problem));
+    EXPECT_EQ(wide_text_of(d.problem), L"还没有设置翻译账户：填好 APP ID 和密钥并保存后，刚才的文字随即开始翻译。");
     EXPECT_EQ(wide_text_of(d.save), L"保存");
     EXPECT_EQ(wide_text_of(d.cancel), L"取消");
     EXPECT_TRUE(GetWindowLongW(d.key, GWL_STYLE) & ES_PASSWORD);
@@ -471,9 +480,9 @@ TEST_F(FirstRunWin32Test, FirstClickAsksForTheAccountAndTranslatesOnceItIsSaved)
     press(VK_TAB);
     type("Second_Key_2");
     press(VK_RETURN);
-    ASSERT_TRUE(wait_until([&] { return IsWindowVisible(d.problem); })) << "no problem shown";
+    ASSERT_TRUE(wait_until([&] { return text_of(d.problem).find("无法写入") != std::string::npos; }))
+        << "no problem shown: " << text_of(d.problem);
     const std::string problem = text_of(d.problem);
-    EXPECT_NE(problem.find("无法写入"), std::string::npos) << problem;
     EXPECT_NE(problem.find("quorvane.ini"), std::string::npos) << problem;
     EXPECT_TRUE(IsWindow(d.dialog));
     EXPECT_EQ(text_of(d.app_id), "20240001");

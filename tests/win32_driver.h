@@ -76,9 +76,8 @@ inline void press(WORD key, std::initializer_list<WORD> modifiers = {}) {
     for (WORD m : modifiers) send_key(m, true);
 }
 
-// The pointer first, the button once the pointer is there: Wine on a loaded X server can drop a
-// click that comes with its own pointer move.
-inline void click_at(POINT screen, bool right = false) {
+// Moves the pointer there, as the mouse would, and waits until it is.
+inline void move_pointer(POINT screen) {
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     INPUT move{};
     move.type = INPUT_MOUSE;
@@ -90,6 +89,12 @@ inline void click_at(POINT screen, bool right = false) {
         POINT at{};
         return GetCursorPos(&at) && std::abs(at.x - screen.x) <= 1 && std::abs(at.y - screen.y) <= 1;
     }, 2000);
+}
+
+// The pointer first, the button once the pointer is there: Wine on a loaded X server can drop a
+// click that comes with its own pointer move.
+inline void click_at(POINT screen, bool right = false) {
+    move_pointer(screen);
     INPUT press[2] = {};
     for (INPUT& i : press) i.type = INPUT_MOUSE;
     press[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
@@ -214,11 +219,13 @@ inline BOOL CALLBACK count_visible(HWND window, LPARAM data) {
     auto* c = reinterpret_cast<VisibleCount*>(data);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    c->n += owner == c->process_id && IsWindowVisible(window);
+    char window_class[32] = {};
+    GetClassNameA(window, window_class, sizeof window_class);
+    c->n += owner == c->process_id && IsWindowVisible(window) && lstrcmpiA(window_class, "tooltips_class32") != 0;
     return TRUE;
 }
 
-// The visible top-level windows a process shows.
+// The visible top-level windows a process shows, its tooltip aside: that comes with the pointer.
 inline int visible_windows_of(DWORD process_id) {
     VisibleCount count{process_id, 0};
     EnumWindows(count_visible, reinterpret_cast<LPARAM>(&count));

@@ -20,5 +20,8 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry);
 extern const char account_site[];
 extern const char account_help[];
 
+// Why the dialog opened by itself at a 翻译 with no account set up, and what comes next.
+extern const char account_first_use[];
+
 // Where the user finds the dialog's menu item, for the notices' next steps.
 extern const char account_command_place[];

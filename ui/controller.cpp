@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "account/settings.h"
 #include "service/failure_text.h"
 #include "service/pieces.h"
 #include "ui/account_dialog.h"
@@ -10,10 +11,10 @@
 
 namespace {
 
-// The disabled button says where a translation is: "2/7", or "排队中" while the service's limit
+// The disabled button says where a translation is: "2/7", or "等待中" while the service's limit
 // is waited out.
 Text caption(const Progress& p) {
-    if (p.waiting) return "排队中";
+    if (p.waiting) return "等待中";
     if (p.of > 1) return text_concat({to_text(p.at), "/", to_text(p.of)});
     return "翻译";
 }
@@ -26,6 +27,13 @@ bool refused_account(const Failure& f, const Account& sent_with) {
 
 bool same_account(const Account& a, const Account& b) {
     return text_equal(a.app_id, b.app_id) && text_equal(a.secret_key, b.secret_key);
+}
+
+// A language as the menu names it.
+std::string_view target_name(std::string_view code) {
+    for (const TargetLanguage& language : target_languages())
+        if (language.code == code) return language.name;
+    return code;
 }
 
 }  // namespace
@@ -43,7 +51,7 @@ void WindowController::translate_click() {
     const bool faulty_file = account.origin.kind == AccountOrigin::Kind::file && !account.fault.empty();
     if (account.origin.kind == AccountOrigin::Kind::none || faulty_file) {
         // Nothing is sent without a usable account; once one is saved, the text goes as asked.
-        AccountEntry entry;
+        AccountEntry entry{{}, {}, account_first_use};
         if (faulty_file) entry = {account.app_id, account.secret_key, text_concat({account.fault, "。"})};
         if (!open_account_dialog(entry) || window_.closed() || worker_) return;
         with = read_configuration();
@@ -58,7 +66,7 @@ void WindowController::account_command() {
     switch (account.origin.kind) {
     case AccountOrigin::Kind::environment:
         entry.problem = "环境变量 QUORVANE_APP_ID 和 QUORVANE_SECRET_KEY 已设置，程序优先使用它们；"
-                        "这里保存的账户要在删除这两个环境变量后才会生效。";
+                        "这里保存的账户要在删除这两个环境变量并重新启动本程序后才会生效。";
         break;
     case AccountOrigin::Kind::file:
         if (!account.fault.empty()) entry.problem = text_concat({account.fault, "。"});
@@ -73,8 +81,11 @@ void WindowController::account_command() {
 
 void WindowController::choose_target(std::string_view code) {
     chosen_ = Text(code);
+    // Nothing failed to translate: a caption of its own, and the choice holds for this run.
     if (const Text fault = save_target(code); !fault.empty())
-        failure_message_box(window_, text_concat({"译文语言已改用，但未能保存：", fault, "。下次启动时请重新选择。"}));
+        warning_message_box(window_, "未能保存设置",
+                            text_concat({"译文语言已改为“", target_name(code),
+                                         "”，本次运行中有效；但这一选择未能保存，下次启动后需要重新选择。", fault, "。"}));
 }
 
 Text WindowController::target() const {
@@ -165,7 +176,7 @@ void WindowController::show_result(const Text& sent, const Configuration& sent_w
             start(sent, std::move(now), true);
             return;
         }
-        const Text problem = text_concat({failure_what(result.failure), "请填写与管理控制台中一致的 APP ID 和密钥。"});
+        const Text problem = refused_account_problem(result.failure, sent_with.account.origin);
         if (open_account_dialog({now.account.app_id, now.account.secret_key, problem}) && !window_.closed() && !worker_)
             start(sent, read_configuration(), true);
         return;

@@ -9,6 +9,11 @@ class MainWindow;
 // it has closed, by the user or by its timer.
 void timed_message_box(const Text& text);
 
-// A translation that failed: caption "翻译失败", the warning icon, one OK button; it stays until
-// the user dismisses it (OK, Enter, Esc), and returns then.
-void failure_message_box(const MainWindow& owner, const Text& text);
+// A notice over `owner` with the warning icon and one OK button; it stays until the user dismisses
+// it (OK, Enter, Esc), and returns then.
+void warning_message_box(const MainWindow& owner, const Text& caption, const Text& text);
+
+// A translation that failed: caption "翻译失败".
+inline void failure_message_box(const MainWindow& owner, const Text& text) {
+    warning_message_box(owner, "翻译失败", text);
+}

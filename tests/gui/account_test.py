@@ -130,6 +130,7 @@ class AccountTests(unittest.TestCase):
         self.program.click(self.button)
         dialog = self.wait_for_dialog()
         self.assertEqual(self.shown(dialog), ("", ""))
+        self.assertIn("还没有设置翻译账户：填好 APP ID 和密钥并保存后，刚才的文字随即开始翻译。", self.labels(dialog))
         self.assertEqual(self.sent(), [])
 
         # 取消: nothing sent, the input kept, no notice.
@@ -187,7 +188,7 @@ class AccountTests(unittest.TestCase):
         self.assertIn("全选", names)
         self.assertTrue(any(n.startswith("粘贴") for n in names), names)
         self.assertFalse([n for n in names if re.search("[A-Za-z]", re.sub(r"\(&?[A-Z]\)", "", n))], names)
-        self.assertEqual(names[-1], "翻译账户…")
+        self.assertEqual(names[-1], "翻译账户(K)…")
         self.program.click(items[-1])
         dialog = self.wait_for_dialog()
         self.assertEqual(self.shown(dialog)[0], "111")
@@ -247,9 +248,9 @@ class AccountTests(unittest.TestCase):
             script.write(f'#!/bin/sh\necho "$@" >> {opened}\n')
         os.chmod(os.path.join(browser.name, "xdg-open"), 0o755)
         self.start(WITHOUT_ACCOUNT, {"PATH": browser.name + ":" + os.environ["PATH"]})
-        menu = self.program.context_menu(self.input)
-        self.assertTrue(menu, "no menu")
-        self.program.click([c for c in children(menu) if c.get_role() == Atspi.Role.MENU_ITEM][-1])
+        # 翻译账户(K)… by its access key, which no other item of the menu has.
+        self.assertTrue(self.program.context_menu(self.input), "no menu")
+        self.display.key("k")
         dialog = self.wait_for_dialog()
 
         # The help line says where the key is; its address opens in the browser.

@@ -151,7 +151,7 @@ class LongTextTests(Watching, ProgramTests, unittest.TestCase):
         self.assertEqual([e.refused for e in sent if e.refused], ["54003"])
         pieces = len(sent) - 1
         self.assertIn(f"2/{pieces}", captions)
-        self.assertIn("排队中", captions)
+        self.assertIn("等待中", captions)
         self.assertEqual(captions[-1], "翻译")
 
     def test_two_quick_translations_both_succeed(self):

@@ -6,6 +6,7 @@ namespace of its own (made by tools/standin-ns; needs root).
 Usage: tests/gui/translate_test.py build/linux/quorvane [unittest options]
 """
 import os
+import re
 import sys
 import tempfile
 import time
@@ -39,6 +40,12 @@ def menu_items(menu):
     items = (menu.get_child_at_index(i) for i in range(menu.get_child_count()))
     return [c for c in items if c and c.get_role() in (Atspi.Role.MENU_ITEM, Atspi.Role.MENU,
                                                       Atspi.Role.CHECK_MENU_ITEM, Atspi.Role.RADIO_MENU_ITEM)]
+
+
+def access_keys(menu):
+    """The access keys of a menu's items, as Qt names them: 粘贴(P) has P."""
+    found = (re.search(r"\(([A-Z])\)", item.get_name()) for item in menu_items(menu))
+    return [m[1] for m in found if m]
 
 
 def describe(accessible, depth=0):
@@ -85,18 +92,22 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         asked = len(requests_sent())
         self.display.key("h", "e", "l", "l", "o", "Return", "w", "o", "r", "l", "d")
         self.assertTrue(wait_until(lambda: self.program.text(self.input) == "hello\nworld"), self.boxes())
+        self.assertEqual(self.button.get_description(), "翻译（Ctrl+Enter）")  # the tooltip tells of the key
         self.display.key("ctrl+Return")
         self.assertTrue(wait_until(lambda: self.program.text(self.output), timeout=10), "Ctrl+Enter sent nothing")
         self.assertEqual(requests_sent()[asked:], ["hello\r\nworld"])
         self.assertEqual(self.boxes(), ("", "hello\nworld\n你好\n世界"))
 
-        # The output box's own menu ends with 复制译文: the translation alone goes to the clipboard.
+        # The output box's own menu ends with 复制译文, its access key one of its own there: the
+        # translation alone goes to the clipboard.
         self.program.paste("earlier")  # something else on the clipboard first
         menu = self.program.context_menu(self.output)
         self.assertTrue(menu, "no menu")
         items = [c for c in (menu.get_child_at_index(i) for i in range(menu.get_child_count()))
                  if c and c.get_role() == Atspi.Role.MENU_ITEM]
-        self.assertEqual(items[-1].get_name(), "复制译文")
+        self.assertEqual(items[-1].get_name().split("\t")[0], "复制译文(R)")  # a shortcut would follow a tab
+        keys = access_keys(menu)
+        self.assertEqual(len(keys), len(set(keys)), keys)
         self.program.click(items[-1])
         clipboard = lambda: self.display.run("xclip", "-o", "-selection", "clipboard")  # noqa: E731
         self.assertTrue(wait_until(lambda: clipboard() == "你好\n世界"), clipboard())
@@ -126,11 +137,14 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.translate(pasted="你好")
         self.assertEqual(targets_sent()[-1], "en")
 
-        # 译文语言 comes before 翻译账户… in the input box's menu; 自动 is checked, then 日语 is chosen.
+        # 译文语言 comes before 翻译账户… in the input box's menu, each with an access key no other item
+        # there has; 自动 is checked, then 日语 is chosen.
         menu = self.program.context_menu(self.input)
         self.assertTrue(menu, "no menu")
-        names = [item.get_name() for item in menu_items(menu)]
-        self.assertEqual(names[-2:], ["译文语言", "翻译账户…"])
+        names = [item.get_name().split("\t")[0] for item in menu_items(menu)]  # a shortcut follows a tab
+        self.assertEqual(names[-2:], ["译文语言(L)", "翻译账户(K)…"])
+        keys = access_keys(menu)
+        self.assertEqual(len(keys), len(set(keys)), keys)
         languages = menu_items(menu)[-2]
         self.program.click(languages)
         # The list is the item's child, or its child's (a popup menu of its own).
@@ -144,7 +158,7 @@ class TranslateTests(ProgramTests, unittest.TestCase):
 
         choices = wait_until(listed)
         self.assertTrue(choices, "no language list: %s" % describe(languages))
-        self.assertEqual(choices[0].get_name(), "自动（中英互译）")
+        self.assertEqual(choices[0].get_name(), "自动（中文译英文，其他译中文）")
         self.assertTrue(choices[0].get_state_set().contains(Atspi.StateType.CHECKED))
         japanese = [c for c in choices if c.get_name() == "日语"]
         self.assertEqual(len(japanese), 1)
@@ -172,7 +186,7 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertTrue(notice, "no notice")
         caption, texts, _ = notice
         self.assertEqual(caption, "翻译失败")
-        self.assertIn("前 1 段已译出", texts[0])
+        self.assertIn("前 1 部分已译出", texts[0])
         self.assertIn("54004", texts[0])
         self.display.key("Return")
         self.assertTrue(wait_until(lambda: self.program.notice() is None))

@@ -56,8 +56,12 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     layout->addLayout(form);
     layout->addWidget(buttons);
     // As large as its contents: a problem line added later pushes the fields down, never squeezes them.
+    // Both lines of text as wide as each other, so that a long problem wraps rather than widening the
+    // dialog under the help line.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    help->setFixedWidth(460);
+    constexpr int text_width = 460;
+    help->setFixedWidth(text_width);
+    problem->setFixedWidth(text_width);
 
     // 保存 closes the dialog only once the account is saved; else the problem shows, all kept.
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

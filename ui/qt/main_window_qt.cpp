@@ -56,6 +56,11 @@ void show_box_menu(QPlainTextEdit* box, const QPoint& at, AddItems add_items) {
     menu->exec(box->viewport()->mapToGlobal(at));
 }
 
+// One of our items in a box's menu. Fusion keeps the shortcut column free on every item, yet widens
+// the menu for it only by the items that have a shortcut: an empty one, after a tab, keeps our item
+// from being cut short when it is the widest.
+QString item_text(const char* caption) { return qstring_from(Text(caption)) + u'\t'; }
+
 bool is_plain_escape(const QKeyEvent& key) {
     return key.key() == Qt::Key_Escape &&
            !(key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
@@ -175,6 +180,7 @@ QtMainWindow::QtMainWindow()
     button_->setAutoDefault(false);
     button_->setDefault(false);
     button_->installEventFilter(frame_.get());
+    button_->setToolTip(qstring_from(Text(button_tooltip)));
     QWidget::setTabOrder(input_, button_);
 
     input_->setGeometry(design_geometry(Control::编辑框1));
@@ -186,14 +192,14 @@ QtMainWindow::QtMainWindow()
     QObject::connect(input_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
         show_box_menu(input_, at, [this](QMenu& menu) {
             add_target_menu(menu);
-            menu.addAction(QStringLiteral("翻译账户…"), [this] { controller_.account_command(); });
+            menu.addAction(item_text(account_menu_caption), [this] { controller_.account_command(); });
         });
     });
     // 复制译文 ends the output box's: the translation alone, without the source shown above it.
     output_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(output_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
         show_box_menu(output_, at, [this](QMenu& menu) {
-            QAction* copy = menu.addAction(QStringLiteral("复制译文"), [this] {
+            QAction* copy = menu.addAction(item_text(copy_translation_caption), [this] {
                 QGuiApplication::clipboard()->setText(qstring_from(controller_.last_translation()));
             });
             copy->setEnabled(!controller_.last_translation().empty());
@@ -240,7 +246,7 @@ bool QtMainWindow::closed() const { return frame_->closed(); }
 void* QtMainWindow::native_window() const { return frame_.get(); }
 
 void QtMainWindow::add_target_menu(QMenu& menu) {
-    QMenu* languages = menu.addMenu(QStringLiteral("译文语言"));
+    QMenu* languages = menu.addMenu(qstring_from(Text(target_menu_caption)));
     auto* group = new QActionGroup(languages);
     const Text chosen = controller_.target();
     for (const TargetLanguage& language : target_languages()) {

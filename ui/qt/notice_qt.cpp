@@ -25,7 +25,8 @@ QWidget* find_process_window(std::int32_t limit_ms) {
             static_cast<std::int32_t>(static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start));
         if (elapsed >= limit_ms) return nullptr;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible()) return window;
+            // A tooltip comes and goes with the pointer, and takes what it owns along when it goes.
+            if (window->isVisible() && window->windowType() != Qt::ToolTip) return window;
         }
         process_events();
     }
@@ -43,8 +44,8 @@ void timed_message_box(const Text& text) {
     box.exec();
 }
 
-void failure_message_box(const MainWindow& owner, const Text& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("翻译失败"), qstring_from(text), QMessageBox::Ok,
+void warning_message_box(const MainWindow& owner, const Text& caption, const Text& text) {
+    QMessageBox box(QMessageBox::Warning, qstring_from(caption), qstring_from(text), QMessageBox::Ok,
                     static_cast<QWidget*>(owner.native_window()));
     // Plain text: it may quote a file's value, a path or the service's words, never markup.
     box.setTextFormat(Qt::PlainText);

@@ -99,7 +99,12 @@ void lay_out(Dialog& d) {
         SetWindowPos(GetDlgItem(d.window, id), nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
     };
     HWND help = GetDlgItem(d.window, kHelpId);
-    int help_height = static_cast<int>(SendMessageW(help, LM_GETIDEALHEIGHT, width, 0));
+    // Given a SIZE (LM_GETIDEALSIZE, the same message), the link control lays its text out at this
+    // width and says how high it is; what it returns alone is one line's height under Wine. A plain
+    // static in its place answers nothing.
+    SIZE ideal{};
+    const LRESULT said = SendMessageW(help, LM_GETIDEALHEIGHT, width, reinterpret_cast<LPARAM>(&ideal));
+    int help_height = ideal.cy > 0 ? static_cast<int>(ideal.cy) : static_cast<int>(said);
     if (help_height <= 0) help_height = wrapped_height(help, dc, width);
     place(kHelpId, margin, y, width, help_height);
     y += help_height + gap;

@@ -86,9 +86,28 @@ HMENU append_settings_items(HMENU menu) {
         id += kTargetStep;
     }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(languages), L"译文语言");
-    AppendMenuW(menu, MF_STRING, kAccountCommand, L"翻译账户…");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(languages), Wide(Text(target_menu_caption)));
+    AppendMenuW(menu, MF_STRING, kAccountCommand, Wide(Text(account_menu_caption)));
     return languages;
+}
+
+// The button's tooltip, owned by the window. TTF_SUBCLASS: it watches the button's mouse itself.
+void add_button_tooltip(HWND window, HWND button, HINSTANCE instance) {
+    // The tooltip's class is registered on demand.
+    const INITCOMMONCONTROLSEX tooltip_class{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
+    InitCommonControlsEx(&tooltip_class);
+    HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                   instance, nullptr);
+    if (!tooltip) return;
+    const Wide text{Text(button_tooltip)};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = const_cast<wchar_t*>(static_cast<const wchar_t*>(text));  // copied by the tooltip
+    SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 }  // namespace
@@ -141,6 +160,7 @@ void Win32MainWindow::create_controls() {
     button_font_ = create_gui_font();
     const HGDIOBJ button_font = button_font_ ? button_font_ : GetStockObject(DEFAULT_GUI_FONT);
     SendMessageW(handle(Control::按钮1), WM_SETFONT, reinterpret_cast<WPARAM>(button_font), FALSE);
+    add_button_tooltip(window_, handle(Control::按钮1), instance);
 }
 
 void Win32MainWindow::raise_startup_events() {
@@ -250,7 +270,7 @@ void Win32MainWindow::show_box_menu(HWND box, LPARAM at) {
     } else {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING | (controller_.last_translation().empty() ? MF_GRAYED : MF_ENABLED), kCopyTranslationCommand,
-                    L"复制译文");
+                    Wide(Text(copy_translation_caption)));
     }
     const UINT id = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, p.x, p.y, 0, window_, nullptr);
     DestroyMenu(menu);

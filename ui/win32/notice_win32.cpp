@@ -3,6 +3,8 @@
 // the Chinese reads right whatever the system's code page.
 #include "ui/win32/notice_win32.h"
 
+#include <commctrl.h>
+
 #include <string>
 #include <utility>
 
@@ -49,6 +51,13 @@ LRESULT CALLBACK watch_for_box(int code, WPARAM wparam, LPARAM lparam) {
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
+// A tooltip comes and goes with the pointer: never a notice's owner.
+bool is_tooltip(HWND window) {
+    wchar_t window_class[32] = {};
+    GetClassNameW(window, window_class, 32);
+    return lstrcmpiW(window_class, TOOLTIPS_CLASSW) == 0;
+}
+
 }  // namespace
 
 HWND find_process_window(DWORD process_id, std::int32_t limit_ms) {
@@ -60,7 +69,7 @@ HWND find_process_window(DWORD process_id, std::int32_t limit_ms) {
         if (limit_ms <= 0 || elapsed >= static_cast<std::uint32_t>(limit_ms)) return nullptr;
         window = FindWindowExW(nullptr, window, nullptr, nullptr);
         DWORD owner = 0;
-        if (IsWindow(window) && IsWindowVisible(window)) {
+        if (IsWindow(window) && IsWindowVisible(window) && !is_tooltip(window)) {
             GetWindowThreadProcessId(window, &owner);
             if (owner == process_id) return window;
         }
@@ -84,8 +93,8 @@ void timed_message_box(const Text& text) {
     box_awaited = outer;
 }
 
-void failure_message_box(const MainWindow& owner, const Text& text) {
-    const std::u16string units = ansi_to_utf16(text);
+void warning_message_box(const MainWindow& owner, const Text& caption, const Text& text) {
+    const std::u16string units = ansi_to_utf16(text), caption_units = ansi_to_utf16(caption);
     MessageBoxW(static_cast<HWND>(owner.native_window()), reinterpret_cast<const wchar_t*>(units.c_str()),
-                L"翻译失败", MB_OK | MB_ICONWARNING);
+                reinterpret_cast<const wchar_t*>(caption_units.c_str()), MB_OK | MB_ICONWARNING);
 }

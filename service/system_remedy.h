@@ -1,0 +1,11 @@
+// What a failure of the system's own parts asks of the user, which differs by system: on Linux the
+// package that brings the part, on Windows (where these parts come with the system) a restart first.
+#pragma once
+
+#include <string_view>
+
+// The HTTP library (libcurl, WinInet) could not be opened.
+std::string_view http_library_remedy();
+
+// The MD5 digest could not be computed (libcrypto, CryptoAPI).
+std::string_view digest_remedy();
