@@ -80,10 +80,10 @@ std::string encode_each(std::u16string_view units) {
 std::u16string utf8_to_utf16(std::string_view utf8) {
     if (utf8.empty()) return {};
     const int size = static_cast<int>(utf8.size());
-    const DWORD flags = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0) > 0
-                            ? MB_ERR_INVALID_CHARS
-                            : 0;
-    const int n = MultiByteToWideChar(CP_UTF8, flags, utf8.data(), size, nullptr, 0);
+    // Valid throughout, as a reply almost always is: its size is known from the check itself.
+    DWORD flags = MB_ERR_INVALID_CHARS;
+    int n = MultiByteToWideChar(CP_UTF8, flags, utf8.data(), size, nullptr, 0);
+    if (n <= 0) n = MultiByteToWideChar(CP_UTF8, flags = 0, utf8.data(), size, nullptr, 0);
     if (n <= 0) return {};
     std::u16string units(n, u'\0');
     MultiByteToWideChar(CP_UTF8, flags, utf8.data(), size, reinterpret_cast<wchar_t*>(units.data()), n);
