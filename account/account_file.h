@@ -25,6 +25,10 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
 // false when it cannot.
 bool write_small_file(const std::string& path, std::string_view contents);
 
+// Makes the folder the file goes in, and every one above it, as write_small_file does; true when
+// it is there.
+bool make_folder_for(const std::string& path);
+
 // The variable's value, empty when it is unset.
 Text environment_variable(const char* name);
 

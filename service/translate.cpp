@@ -5,6 +5,7 @@
 #include "service/signing.h"
 #include "service/target.h"
 #include "service/translate_pieces.h"
+#include "service/usage.h"
 #include "system/md5.h"
 
 Translation translate_text(const Text& source, const Configuration& with, const CancelToken& token,
@@ -22,5 +23,7 @@ Translation translate_text(const Text& source, const Configuration& with, const 
         if (!request.signed_ok) return failed(FailureKind::signing, 0, md5_failure_reason());
         return translation_from_reply(http_request(request.url, token, exchange_limits), piece);
     };
-    return translate_in_pieces(source, send_piece, token, report);
+    // Each piece the service answered is counted for the month, on this thread, as it comes back.
+    if (with.usage_file.empty()) return translate_in_pieces(source, send_piece, token, report);
+    return translate_in_pieces(source, counting_pieces(send_piece, with.usage_file, account.app_id), token, report);
 }
