@@ -12,9 +12,13 @@ constexpr std::string_view not_counted = "同一 APP ID 在其他程序或电脑
 
 // 12,345: a count is read at a glance.
 Text grouped(std::uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return Text(std::move(digits));
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0) out += ',';
+        out += digits[at];
+    }
+    return Text(std::move(out));
 }
 
 Text month_stands(const MonthUsage& usage) {

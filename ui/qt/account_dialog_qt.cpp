@@ -76,6 +76,7 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     // As large as its contents: a problem line added later pushes the fields down, never squeezes them.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     help->setFixedWidth(460);
+    usage->setFixedWidth(460);  // wrapped as the help line, not widening the dialog
 
     // 保存 closes the dialog only once the account is saved; else the problem shows, all kept.
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -45,7 +45,7 @@ void on_init(HWND dialog, Question& q) {
     q.own_font = create_gui_font();
     HFONT font = q.own_font ? q.own_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     HWND icon = make(dialog, font, L"STATIC", nullptr, SS_ICON, kIconId);
-    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_WARNING)), 0);
+    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_WARNING))), 0);
     HWND words = make(dialog, font, L"STATIC", Wide(*q.words), SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX, kWordsId);
     make(dialog, font, L"BUTTON", L"本月不再提醒", WS_TABSTOP | BS_AUTOCHECKBOX, kReminderOffId);
     make(dialog, font, L"BUTTON", L"翻译", WS_TABSTOP | BS_PUSHBUTTON, IDOK);
