@@ -12,14 +12,14 @@ enum class Tier { standard, advanced, premium };
 
 struct TierInfo {
     Tier tier;
-    std::string_view code;            // as the file spells it
-    std::string_view name;            // as the dialog shows it
-    std::uint64_t free_characters;    // a month, as the service's price page gave it
-    std::string_view free_shown;      // the same, as a reader says it
+    std::string_view code;          // as the file spells it
+    std::string_view name;          // as the dialog shows it
+    std::uint64_t free_characters;  // a month, as the service's price page gave it
+    std::string_view free_shown;    // the same, as a reader says it
 };
 
 // Every tier, the default (标准版) first. The amounts are the service's own words at the time of
-// writing; the service's site decides.
+// writing; its site decides (以官网为准), and every text that shows them says so.
 std::span<const TierInfo> tiers();
 const TierInfo& tier_info(Tier tier);
 

@@ -52,7 +52,6 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     }
     auto* usage = new QLabel(qstring_from(usage_line(month.usage, month.tier)));
     usage->setWordWrap(true);
-    usage->setObjectName(QStringLiteral("usage"));
     QObject::connect(tier, &QComboBox::currentIndexChanged, usage, [usage, month](int chosen) {
         usage->setText(qstring_from(usage_line(month.usage, tiers()[chosen].tier)));
     });
