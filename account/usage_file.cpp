@@ -9,8 +9,9 @@
 namespace {
 
 constexpr std::size_t file_limit = 64 * 1024;  // two months of a few APP IDs take a few hundred bytes
-// Another copy holds the lock for one read and one write. A reader that waits longer reads what is
-// there: each write replaces the file whole.
+// Another copy holds the lock for one read and one write, a few milliseconds, and may take it again
+// at once: a writer waits long enough to have its turn. A reader that waits longer reads what is
+// there, since each write replaces the file whole.
 constexpr std::uint32_t change_wait_ms = 5000, read_wait_ms = 200;
 
 std::string lock_file(const std::string& path) { return path + ".lock"; }
