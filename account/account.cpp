@@ -2,6 +2,7 @@
 
 #include "account/account_file.h"
 #include "account/ini.h"
+#include "account/usage_file.h"
 
 namespace {
 
@@ -81,17 +82,26 @@ Text trim_typed(std::string_view s) {
     return first == std::string_view::npos ? Text() : Text(s.substr(first, end - first));
 }
 
+// Where what is sent is counted whatever the account's origin: beside the file in use, else where
+// the dialog would save one.
+std::string file_in_use(const FoundFile& found) {
+    if (found.read != FileRead::absent) return found.file.path;
+    const std::vector<AccountFile> files = account_files();
+    return files.empty() ? std::string() : files.back().path;
+}
+
 }  // namespace
 
 Configuration read_configuration() {
     const FoundFile found = find_account_file();
     const std::string_view contents = found.read == FileRead::read ? std::string_view(found.contents) : "";
     const Settings settings = settings_from_ini(contents, found.file.shown);
+    const std::string usage = usage_file_beside(file_in_use(found));
     if (environment_set()) {
         Account account = checked({environment_variable("QUORVANE_APP_ID"), environment_variable("QUORVANE_SECRET_KEY")},
                                   {{}, {}, "环境变量 QUORVANE_APP_ID", "环境变量 QUORVANE_SECRET_KEY"});
         account.origin.kind = AccountOrigin::Kind::environment;
-        return {std::move(account), settings};  // the file still says where the service is
+        return {std::move(account), settings, usage};  // the file still says where the service is
     }
     // A file with the language chosen and no [account] section leaves the account to the built-in
     // one, as if there were no file: no account was written yet.
@@ -99,16 +109,16 @@ Configuration read_configuration() {
     if (found.read == FileRead::absent || no_account_section) {
         Account account = builtin_account();
         if (account.app_id.empty() || account.secret_key.empty()) account.origin.kind = AccountOrigin::Kind::none;
-        return {std::move(account), settings};
+        return {std::move(account), settings, usage};
     }
     if (found.read == FileRead::unreadable) {
         Account account = invalid({"无法读取 ", found.file.shown});
         account.origin = {AccountOrigin::Kind::file, found.file.shown};
-        return {std::move(account), settings};
+        return {std::move(account), settings, usage};
     }
     Account account = account_in_ini(contents, found.file.shown);
     if (!account.secret_key.empty()) keep_private(found.file.path);
-    return {std::move(account), settings};
+    return {std::move(account), settings, usage};
 }
 
 Configuration configuration_from_ini(std::string_view contents, const Text& file) {

@@ -3,6 +3,8 @@
 // edited file counts at once and start-up never waits on it; saved by the account dialog.
 #pragma once
 
+#include <string>
+
 #include "account/settings.h"
 #include "text/text.h"
 
@@ -24,6 +26,7 @@ struct Account {
 struct Configuration {
     Account account;
     Settings settings;
+    std::string usage_file{};  // where what is sent is counted (account/usage_file.h); empty: nowhere
 };
 
 Configuration read_configuration();

@@ -34,6 +34,10 @@ void keep_private(const std::string& path);
 // What the user can do when the file cannot be written, said after its name.
 std::string_view unwritable_advice(const AccountFile& file);
 
+// Makes the folder the file goes in, and every one above it, as write_small_file does; true when
+// it is there.
+bool make_folder_for(const std::string& path);
+
 // The variable's value, empty when it is unset.
 Text environment_variable(const char* name);
 

@@ -100,9 +100,13 @@ void sync_folder(const std::string& folder) {
 
 }  // namespace
 
-bool write_small_file(const std::string& path, std::string_view contents) {
+bool make_folder_for(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || !make_folders(path.substr(0, slash))) return false;
+    return slash != std::string::npos && slash > 0 && make_folders(path.substr(0, slash));
+}
+
+bool write_small_file(const std::string& path, std::string_view contents) {
+    if (!make_folder_for(path)) return false;
     const std::string target = replaced_file(path);
     // Written beside it under a name of its own and renamed over it: a failure midway leaves the
     // old file whole, a leftover from a crash is never reused, and two saves at once never share one.

@@ -8,16 +8,10 @@
 #include <string>
 
 #include "account/account_file.h"
+#include "account/wide_path_win32.h"
 #include "text/charset.h"
 
 namespace {
-
-std::wstring utf8_to_wide(const std::string& s) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring wide(n > 0 ? n : 0, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), wide.data(), n);
-    return wide;
-}
 
 std::string wide_to_utf8(const std::wstring& wide) {
     const int n =
@@ -155,7 +149,7 @@ struct OwnerOnly {
 
 }  // namespace
 
-bool write_small_file(const std::string& path, std::string_view contents) {
+bool make_folder_for(const std::string& path) {
     const std::wstring wide = utf8_to_wide(path);
     // Every folder on the way below the root; one that exists already is no fault.
     for (std::size_t slash = wide.find_first_of(L"\\/", past_root(wide)); slash != std::wstring::npos;
@@ -164,6 +158,12 @@ bool write_small_file(const std::string& path, std::string_view contents) {
             GetLastError() != ERROR_ACCESS_DENIED)
             return false;
     }
+    return true;
+}
+
+bool write_small_file(const std::string& path, std::string_view contents) {
+    if (!make_folder_for(path)) return false;
+    const std::wstring wide = utf8_to_wide(path);
     OwnerOnly owner_only;
     if (!owner_only.make()) return false;
     // Written beside it and moved over it, bringing its own access list: a failure midway leaves

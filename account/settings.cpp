@@ -33,6 +33,7 @@ Settings settings_from_ini(std::string_view contents, const Text& file) {
         else
             settings.target_fault = text_concat({file, " 中 [translation] 的 to 不是可选的译文语言：", to});
     }
+    settings.tier = tier_from_code(ini_value(contents, "account", "tier").value);
     return settings;
 }
 

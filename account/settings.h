@@ -1,10 +1,11 @@
-// What the account file says beside the account: where the service is ([service] url) and the
-// language translations go into ([translation] to).
+// What the account file says beside the account: where the service is ([service] url), the
+// language translations go into ([translation] to) and the account's tier ([account] tier).
 #pragma once
 
 #include <span>
 #include <string_view>
 
+#include "account/tier.h"
 #include "text/text.h"
 
 struct TargetLanguage {
@@ -26,6 +27,7 @@ struct Settings {
     Text service_fault{};  // why the file's [service] url cannot be used; empty when it can
     Text target = "auto";  // a code of target_languages()
     Text target_fault{};   // why the file's [translation] to cannot be used; empty when it can
+    Tier tier = Tier::standard;  // only what the month's count is set against: an unknown one is the default
 };
 
 // The settings an account file's contents give, their faults naming `file`.

@@ -59,14 +59,13 @@ bool ends_latin(std::string_view t) {
     return !t.empty() && last + 1 == t.size() && is_latin(t[last]);
 }
 
-// Characters, as the service counts them.
+}  // namespace
+
 std::size_t character_count(std::string_view s) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < s.size(); at += character_at(s, at).bytes) ++count;
     return count;
 }
-
-}  // namespace
 
 std::vector<Piece> cut_into_pieces(const Text& source) {
     const std::string_view s = source.view();

@@ -30,6 +30,10 @@ std::vector<Piece> cut_into_pieces(const Text&& source) = delete;  // the pieces
 // included): the parts of one cut line on one line, and a piece that ends its line ends in CR LF.
 Text rejoin_pieces(const std::vector<Piece>& pieces, const std::vector<Text>& translations);
 
+// Characters, as the service counts them: one each, whatever its script or its bytes, a CR and an
+// LF one each.
+std::size_t character_count(std::string_view s);
+
 // Only blanks and line breaks: the service has nothing to translate in it.
 bool is_blank(std::string_view text);
 

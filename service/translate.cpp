@@ -7,6 +7,7 @@
 #include "service/signing.h"
 #include "service/target.h"
 #include "service/translate_pieces.h"
+#include "service/usage.h"
 #include "system/md5.h"
 
 Translation translate_text(const Text& source, const Configuration& with, const CancelToken& token,
@@ -24,10 +25,12 @@ Translation translate_text(const Text& source, const Configuration& with, const 
         if (!request.signed_ok) return failed(FailureKind::signing, 0, md5_failure_reason());
         return translation_from_reply(http_request(request.url, token, exchange_limits), piece);
     };
+    // Each piece the service answered is counted for the month, on this thread, as it comes back.
     // Whatever a reply makes the reading ask for, running short of memory ends this translation,
     // never the program.
     try {
-        return translate_in_pieces(source, send_piece, token, report);
+        if (with.usage_file.empty()) return translate_in_pieces(source, send_piece, token, report);
+        return translate_in_pieces(source, counting_pieces(send_piece, with.usage_file, account.app_id), token, report);
     } catch (const std::bad_alloc&) {
         return failed(FailureKind::too_large);
     }

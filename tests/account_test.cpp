@@ -12,9 +12,13 @@
 #include "account/account.h"
 #include "account/account_file.h"
 #include "account/ini.h"
+#include "account/usage.h"
+#include "account/usage_file.h"
 #include "service/failure_text.h"
 #include "service/signing.h"
 #include "service/translate.h"
+#include "service/usage.h"
+#include "system/clock.h"
 #include "tests/standin.h"
 
 namespace {
@@ -305,6 +309,63 @@ TEST_F(AccountTest, AFileWithOnlyTheLanguageIsNoAccountFault) {
     EXPECT_EQ(with.account.origin.kind, AccountOrigin::Kind::file);
     EXPECT_EQ(with.settings.target, Text("jp"));
     EXPECT_EQ(save_target("xx"), Text("不是可选的译文语言"));
+}
+
+// What is sent is counted in a file beside the account file in use, whatever the account's origin,
+// beside the per-user one when there is none; translate_text counts there.
+TEST_F(AccountTest, WhatIsSentIsCountedBesideTheAccountFileInUse) {
+    fs::remove_all(fs::path(per_user().path).parent_path());
+    EXPECT_EQ(read_configuration().usage_file, usage_file_beside(per_user().path));
+    // A look at the count makes nothing: only counting does.
+    EXPECT_EQ(month_usage(read_configuration()).characters, 0u);
+    EXPECT_FALSE(fs::exists(fs::path(per_user().path).parent_path()));
+    EXPECT_EQ(usage_file_beside(per_user().path),
+              per_user().path.substr(0, per_user().path.size() - std::string("quorvane.ini").size()) + "quorvane-usage.ini");
+
+    // An account from the environment, the service (the stand-in) from the per-user file.
+    set_environment("QUORVANE_APP_ID", "20240001");
+    set_environment("QUORVANE_SECRET_KEY", "Second_Key_2");
+    write_file(per_user().path,
+               "[service]\nurl = http://127.0.0.1:" + std::to_string(stand_in().port) + "/api/trans/vip/translate\n");
+    const Configuration with = read_configuration();
+    EXPECT_EQ(with.usage_file, usage_file_beside(per_user().path));
+    const Translation t = translate_text("thank you", with, CancelToken{}, {});
+    ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
+    const std::string record = read_file(with.usage_file);
+    EXPECT_EQ(characters_sent(record, usage_month(wall_clock_ms()), "20240001"), 9u) << record;
+
+    // The file read first, when there is one (on Windows beside the program).
+    write_file(first().path, good_ini);
+    EXPECT_EQ(read_configuration().usage_file, usage_file_beside(first().path));
+    fs::remove(usage_file_beside(first().path));
+}
+
+TEST(AccountIniTest, TheAccountSectionGivesTheTier) {
+    struct Case {
+        std::string ini;
+        Tier tier;
+    } cases[] = {
+        {good_ini, Tier::standard},
+        {std::string(good_ini) + "tier = advanced\n", Tier::advanced},
+        {"[Account]\r\nTier=\"Premium\"\r\nappid=20240001\r\nkey=Second_Key_2\r\n", Tier::premium},
+        {std::string(good_ini) + "tier = gold\n", Tier::standard},  // unknown: the default
+        {std::string(good_ini) + "[translation]\ntier = premium\n", Tier::standard},  // not [account]
+    };
+    for (const auto& c : cases) {
+        const Configuration with = configuration_from_ini(c.ini, "quorvane.ini");
+        EXPECT_EQ(with.account.fault, Text()) << c.ini;
+        EXPECT_EQ(with.settings.tier, c.tier) << c.ini;
+    }
+}
+
+TEST_F(AccountTest, TheTierIsSavedBesideTheAccount) {
+    fs::remove_all(fs::path(per_user().path).parent_path());
+    EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());
+    EXPECT_EQ(save_tier(Tier::premium), Text());
+    EXPECT_EQ(read_file(per_user().path), "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\ntier = premium\r\n");
+    EXPECT_EQ(save_tier(Tier::standard), Text());
+    EXPECT_EQ(read_configuration().settings.tier, Tier::standard);
+    EXPECT_EQ(read_configuration().account.fault, Text());
 }
 
 TEST(AccountIniTest, TheAccountSectionGetsTheValues) {

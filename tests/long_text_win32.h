@@ -62,6 +62,11 @@ class LongTextWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("QUORVANE_STANDIN_LOG"), nullptr) << "QUORVANE_STANDIN_LOG is not set";
+        // Each test starts the month's count anew: the prefix keeps one for the built-in APP ID
+        // across the tests, and two long texts would take it past the free allowance, which asks first.
+        wchar_t app_data[MAX_PATH] = {};
+        if (GetEnvironmentVariableW(L"APPDATA", app_data, MAX_PATH))
+            DeleteFileW((std::wstring(app_data) + L"\\Quorvane\\quorvane-usage.ini").c_str());
         const QuorvaneWindow shown = start_quorvane(process_);
         ASSERT_TRUE(shown.window) << "quorvane.exe showed no window captioned Quorvane";
         window_ = shown.window, input_ = shown.input, output_ = shown.output, button_ = shown.button;

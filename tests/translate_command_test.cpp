@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "ui/account_dialog.h"
 #include "ui/controller.h"
 #include "ui/notice.h"
+#include "ui/usage.h"
+#include "ui/usage_question.h"
 #include "ui/worker.h"
 
 namespace {
@@ -66,6 +70,7 @@ std::vector<Text> notices;          // reminders
 std::vector<Text> failure_notices;  // failures
 std::vector<std::pair<Text, Text>> other_notices;  // caption and text of any other notice
 Account account;                    // what read_configuration gives
+Tier tier_in_force = Tier::standard;  // and the tier it gives
 std::vector<AccountEntry> dialogs;  // each dialog opened, as it opened
 std::function<bool(const AccountEntry&)> dialog_answer;  // true: 保存
 std::deque<std::function<void(const CancelToken&)>> workers;  // started, not yet run
@@ -76,6 +81,14 @@ int dialogs_open = 0, most_dialogs_open = 0;
 std::vector<Text> saved_targets;
 Text save_fault;            // what save_target answers
 std::vector<Text> sent_to;  // the target language each was sent with
+// The month's count as the usage file would keep it: characters by APP ID and month, the months
+// with the reminder off, and the month the wall clock is in.
+std::map<std::pair<std::string, int>, std::uint64_t> used;
+std::set<std::pair<std::string, int>> reminders_off;
+UsageMonth this_month{2024, 12};
+int month_number(UsageMonth m) { return m.year * 12 + m.month; }
+std::vector<Text> questions;                      // each question asked, as worded
+std::function<UsageAnswer(const Text&)> answer;  // the user's answer to it
 
 // The worker, then what it posted, as the window's loop would run it, until nothing is left.
 void run_workers_and_posts() {
@@ -120,6 +133,11 @@ protected:
         workers.clear();
         posted.clear();
         translation = [](const Text&) { return Translation{.ok = true, .text = "你好"}; };
+        used.clear();
+        reminders_off.clear();
+        this_month = {2024, 12};
+        questions.clear();
+        answer = [](const Text&) { return UsageAnswer{}; };
     }
     FakeWindow window;
     WindowController controller{window};
@@ -478,6 +496,145 @@ TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesO
     EXPECT_EQ(window.output, Text("hello\r\n你好"));
 }
 
+// A click whose text would take the month past the tier's free characters asks first, before
+// anything is sent; one that stays within them, or that comes once the line is crossed, does not.
+TEST_F(TranslateCommandTest, AskedBeforeATextTakesTheMonthPastTheFreeAllowance) {
+    const std::string line = std::string(900, 'a') + "\r\n";
+    struct Case {
+        const char* what;
+        Tier tier;
+        std::uint64_t used;
+        std::string text;
+        bool asked;
+    } cases[] = {
+        {"within it", Tier::standard, 49'990, "hello", false},
+        {"exactly to it", Tier::standard, 49'995, "hello", false},
+        {"one past it", Tier::standard, 49'996, "hello", true},
+        {"from the line itself", Tier::standard, 50'000, "h", true},
+        {"already past it", Tier::standard, 50'001, "hello", false},
+        {"every piece counts, CR and LF one each", Tier::standard, 48'198, line + line + "a", true},
+        {"blank pieces are never sent", Tier::standard, 49'000, std::string(1100, '\n') + "hello", false},
+        {"a larger tier", Tier::advanced, 49'996, "hello", false},
+        {"near the largest", Tier::premium, 1'999'996, "hello", true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        used[{"52718364950127384", month_number(this_month)}] = c.used;
+        std::size_t sent_when_asked = 99;
+        answer = [&](const Text&) {
+            sent_when_asked = sent.size();
+            return UsageAnswer{};  // 取消
+        };
+        FakeWindow w;
+        WindowController wc{w};
+        tier_in_force = c.tier;
+        w.input = c.text;
+        click(wc);
+        EXPECT_EQ(questions.size(), c.asked ? 1u : 0u) << c.what;
+        EXPECT_EQ(sent.size(), c.asked ? 0u : 1u) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(sent_when_asked, 0u) << c.what;
+            EXPECT_EQ(w.input, Text(c.text)) << c.what;
+            EXPECT_TRUE(w.button_enabled) << c.what;
+            EXPECT_TRUE(failure_notices.empty()) << c.what;
+        }
+    }
+    tier_in_force = Tier::standard;
+}
+
+// 取消 sends nothing and keeps the input; 本月不再提醒 keeps the question away until the month
+// changes; 翻译 sends, and counts as the month's answer.
+TEST_F(TranslateCommandTest, TheQuestionsAnswersHoldForTheMonth) {
+    const std::pair<std::string, int> december{"52718364950127384", month_number({2024, 12})};
+    used[december] = 49'999;
+    window.input = "hello";
+    window.output = "earlier result";
+
+    click(controller);  // 取消
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(text_find(questions[0], "这段文字约 5 字符。本月（12 月）经本程序发送约 49,999 字符"), 0) << questions[0].str();
+    EXPECT_NE(text_find(questions[0], "标准版每月 5 万字符的免费额度（以官网为准）"), 0);
+    EXPECT_NE(text_find(questions[0], "错误码 54004"), 0);
+    EXPECT_NE(text_find(questions[0], "管理控制台"), 0);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(window.input, Text("hello"));
+    EXPECT_EQ(window.output, Text("earlier result"));
+
+    click(controller);  // asked again: 取消 alone says nothing of the month
+    EXPECT_EQ(questions.size(), 2u);
+    answer = [](const Text&) { return UsageAnswer{.send = false, .reminder_off = true}; };
+    click(controller);  // 取消 with 本月不再提醒
+    EXPECT_EQ(questions.size(), 3u);
+    EXPECT_TRUE(sent.empty());
+    click(controller);  // not asked again this month
+    EXPECT_EQ(questions.size(), 3u);
+    EXPECT_EQ(sent, std::vector<Text>{"hello"});
+
+    // A new month asks again; 翻译 sends, and a failure that left the line uncrossed asks no more.
+    this_month = {2025, 1};
+    used[{december.first, month_number(this_month)}] = 49'999;
+    translation = [](const Text&) { return Translation{.failure = {.kind = FailureKind::cannot_connect}}; };
+    answer = [](const Text&) { return UsageAnswer{.send = true}; };
+    window.input = "world";
+    click(controller);
+    EXPECT_EQ(questions.size(), 4u);
+    EXPECT_NE(text_find(questions[3], "本月（1 月）"), 0);
+    EXPECT_EQ(sent.back(), Text("world"));
+    click(controller);
+    EXPECT_EQ(questions.size(), 4u);
+    EXPECT_EQ(sent.size(), 3u);
+
+    // Another APP ID has a month of its own.
+    account.app_id = "20240001";
+    used[{"20240001", month_number(this_month)}] = 49'999;
+    click(controller);
+    EXPECT_EQ(questions.size(), 5u);
+}
+
+// An account at fault sends nothing, so nothing is asked.
+TEST_F(TranslateCommandTest, NothingIsAskedWhenNothingWouldGo) {
+    used[{"2024x", month_number(this_month)}] = 49'999;
+    account = {"2024x", "Some_Key", "quorvane.ini 中的 appid 应为数字", {AccountOrigin::Kind::environment, ""}};
+    window.input = "hello";
+    click(controller);
+    EXPECT_TRUE(questions.empty());
+}
+
+// The service refusing for want of balance: the notice adds where the month stands; other notices
+// are as they were.
+TEST_F(TranslateCommandTest, TheBalanceNoticeSaysWhereTheMonthStands) {
+    used[{"52718364950127384", month_number(this_month)}] = 50'120;
+    const Failure refused{.kind = FailureKind::service, .code = 54004};
+    translation = [&](const Text&) { return Translation{.failure = refused}; };
+    window.input = "hello";
+    answer = [](const Text&) { return UsageAnswer{.send = true}; };
+    click(controller);
+    ASSERT_EQ(failure_notices.size(), 1u);
+    EXPECT_EQ(failure_notices[0],
+              text_concat({failure_text(refused, account.origin, account_command_place),
+                           "\r\n\r\n本月（12 月）经本程序发送约 50,120 字符，标准版每月免费 5 万字符（以官网为准）。"
+                           "同一 APP ID 在其他程序或电脑上的用量不计在内，准确数字以管理控制台为准。"}));
+}
+
+// The account dialog's line: the month, the count, its share of the tier's free characters.
+TEST(UsageLineTest, SaysTheMonthTheCountAndItsShareOfTheTier) {
+    struct Case {
+        std::uint64_t characters;
+        Tier tier;
+        const char* says;
+    } cases[] = {
+        {12'345, Tier::standard, "本月（12 月）经本程序发送约 12,345 字符，占标准版每月免费额度（5 万字符，以官网为准）的 24%。"},
+        {0, Tier::standard, "本月（12 月）经本程序发送约 0 字符，占标准版每月免费额度（5 万字符，以官网为准）的 0%。"},
+        {12'345, Tier::premium, "约 12,345 字符，占尊享版每月免费额度（200 万字符，以官网为准）的不到 1%。"},
+        {1'234'567, Tier::advanced, "约 1,234,567 字符，占高级版每月免费额度（100 万字符，以官网为准）的 123%。"},
+    };
+    for (const Case& c : cases) {
+        const Text line = usage_line({{2024, 12}, c.characters}, c.tier);
+        EXPECT_NE(text_find(line, c.says), 0) << line.str();
+        EXPECT_NE(text_find(line, "同一 APP ID 在其他程序或电脑上的用量不计在内，准确数字以管理控制台为准。"), 0);
+    }
+}
+
 }  // namespace
 
 Translation translate_text(const Text& source, const Configuration& with, const CancelToken&,
@@ -487,6 +644,7 @@ Translation translate_text(const Text& source, const Configuration& with, const 
     sent_to.push_back(with.settings.target);
     // The scripted translation runs first, so that a test can close the window before the progress.
     Translation result = translation(source);
+    if (counted_by_service(result)) used[{with.account.app_id.str(), month_number(this_month)}] += characters_to_send(source);
     for (const Progress& p : progress) report(p);
     return result;
 }
@@ -499,7 +657,22 @@ void warning_message_box(const MainWindow&, const Text& caption, const Text& tex
         other_notices.push_back({caption, text});
 }
 
-Configuration read_configuration() { return {account, {}}; }
+Configuration read_configuration() {
+    Configuration with{account, {}};
+    with.settings.tier = tier_in_force;
+    return with;
+}
+MonthUsage month_usage(const Configuration& with) {
+    const std::pair<std::string, int> key{with.account.app_id.str(), month_number(this_month)};
+    return {this_month, used[key], reminders_off.count(key) > 0};
+}
+void turn_reminder_off(const Configuration& with, UsageMonth month) {
+    reminders_off.insert({with.account.app_id.str(), month_number(month)});
+}
+UsageAnswer usage_question(const MainWindow&, const Text& question) {
+    questions.push_back(question);
+    return answer(question);
+}
 bool account_dialog(const MainWindow&, const AccountEntry& entry) {
     dialogs.push_back(entry);
     most_dialogs_open = std::max(most_dialogs_open, ++dialogs_open);

@@ -262,6 +262,143 @@ TEST_F(TargetLanguageWin32Test, TheLanguageChosenGoesOutIsSavedAndOutlivesAResta
     EXPECT_EQ(last_target(logged), "jp");
 }
 
+// The month's count beside the account file: the account dialog's line and tier, and the question
+// before a text that would take the month past the free allowance. The built-in account, its count
+// set beforehand where the per-user account file would be, under an %APPDATA% of the test's own.
+class UsageWin32Test : public TargetLanguageWin32Test {
+protected:
+    void SetUp() override {
+        const std::wstring folder = own_folder() + L"usage\\Quorvane";
+        CreateDirectoryW((own_folder() + L"usage").c_str(), nullptr);
+        CreateDirectoryW(folder.c_str(), nullptr);
+        for (const wchar_t* name : {L"\\quorvane.ini", L"\\quorvane-usage.ini"}) DeleteFileW((folder + name).c_str());
+        app_data_ = own_folder() + L"usage";
+        had_app_data_ = GetEnvironmentVariableW(L"APPDATA", earlier_, 32768) > 0;
+        SetEnvironmentVariableW(L"APPDATA", app_data_.c_str());
+        TranslateWin32Test::SetUp();
+    }
+    std::wstring usage_file() const { return app_data_ + L"\\Quorvane\\quorvane-usage.ini"; }
+
+    // This month where the service counts it, China Standard Time: its number, and its section.
+    static SYSTEMTIME china_now() {
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+        t.QuadPart += 8ULL * 3600 * 10000000;
+        const FILETIME china{t.LowPart, t.HighPart};
+        SYSTEMTIME day{};
+        FileTimeToSystemTime(&china, &day);
+        return day;
+    }
+    static std::string month_section() {
+        char section[16];
+        std::snprintf(section, sizeof section, "[%04u-%02u]", china_now().wYear, china_now().wMonth);
+        return section;
+    }
+    void set_count(int characters) {
+        write_file(usage_file(), month_section() + "\r\n52718364950127384 = " + std::to_string(characters) + "\r\n");
+    }
+    static std::string month_words() { return "本月（" + std::to_string(china_now().wMonth) + " 月）经本程序发送约 "; }
+
+    // The static of a dialog whose text holds `part`.
+    static HWND static_with(HWND dialog, const std::string& part) {
+        for (HWND s : children_of(dialog, "Static"))
+            if (text_of(s).find(part) != std::string::npos) return s;
+        return nullptr;
+    }
+};
+
+TEST_F(UsageWin32Test, TheAccountDialogShowsTheMonthsCountAndKeepsTheTierChosen) {
+    set_count(12345);
+    pick_last_menu_item(input_);
+    AccountDialog d = await_account_dialog();
+    ASSERT_TRUE(d.dialog) << "no account dialog";
+    HWND line = static_with(d.dialog, "经本程序发送");
+    ASSERT_TRUE(line) << "no line of the month's count";
+    EXPECT_NE(text_of(line).find(month_words() + "12,345 字符，占标准版每月免费额度（5 万字符，以官网为准）的 24%"),
+              std::string::npos) << text_of(line);
+    EXPECT_NE(text_of(line).find("同一 APP ID 在其他程序或电脑上的用量不计在内，准确数字以管理控制台为准"), std::string::npos);
+    EXPECT_TRUE(static_with(d.dialog, "账户版本："));
+    const std::vector<HWND> lists = children_of(d.dialog, "ComboBox");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(text_of(lists[0]), "标准版");
+    // Every line of the dialog inside it: it sized itself to its texts.
+    RECT client{}, shown{};
+    GetClientRect(d.dialog, &client);
+    MapWindowPoints(d.dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    GetWindowRect(line, &shown);
+    EXPECT_LE(shown.bottom, client.bottom);
+    GetWindowRect(d.save, &shown);
+    EXPECT_LE(shown.bottom, client.bottom);
+
+    // 高级版: the line follows at once, and 保存 keeps it with the account.
+    click_on(lists[0]);
+    press(VK_DOWN);
+    press(VK_RETURN);
+    EXPECT_TRUE(wait_until([&] { return text_of(line).find("占高级版每月免费额度（100 万字符，以官网为准）的 1%") != std::string::npos; }))
+        << text_of(line);
+    EXPECT_EQ(text_of(lists[0]), "高级版");
+    // The keyboard from the list back to APP ID (the tab order: APP ID, 密钥, 显示密钥, the list).
+    press(VK_TAB, {VK_SHIFT});
+    press(VK_TAB, {VK_SHIFT});
+    press(VK_TAB, {VK_SHIFT});
+    type("20240001");
+    press(VK_TAB);
+    type("Second_Key_2");
+    press(VK_RETURN);
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(d.dialog); }))
+        << "the dialog stayed: " << text_of(d.problem) << " APP ID " << text_of(d.app_id);
+    EXPECT_NE(read_file(ini()).find("tier = advanced\r\n"), std::string::npos) << read_file(ini());
+
+    // Opened again, with the tier saved; the account saved has a month of its own.
+    pick_last_menu_item(input_);
+    d = await_account_dialog();
+    ASSERT_TRUE(d.dialog) << "no account dialog";
+    EXPECT_EQ(text_of(children_of(d.dialog, "ComboBox").at(0)), "高级版");
+    EXPECT_NE(text_of(static_with(d.dialog, "经本程序发送")).find(month_words() + "0 字符，占高级版"), std::string::npos);
+    press(VK_ESCAPE);
+}
+
+TEST_F(UsageWin32Test, AskedBeforeTheAllowanceIsPassedOnceAMonth) {
+    set_count(49998);
+    type_into_input("hello");
+    const std::size_t logged = standin_log().size();
+    HWND question = nullptr;
+    for (const bool cancel_by_escape : {true, false}) {
+        click_on(button_);
+        ASSERT_TRUE(wait_until([&] { return (question = find_window_of(process_.dwProcessId, "即将超出免费额度")); }))
+            << "no question";
+        EXPECT_EQ(GetWindow(question, GW_OWNER), window_);
+        EXPECT_FALSE(IsWindowEnabled(window_)) << "the question is not modal";
+        HWND words = static_with(question, "这段文字约 5 字符");
+        ASSERT_TRUE(words) << "no words";
+        EXPECT_NE(text_of(words).find(month_words() + "49,998 字符"), std::string::npos) << text_of(words);
+        EXPECT_NE(text_of(words).find("错误码 54004"), std::string::npos);
+        EXPECT_EQ(requests_in(standin_log().substr(logged)), std::vector<std::string>{}) << "sent before the answer";
+        if (!cancel_by_escape) break;
+        // 取消 (Esc): nothing sent, the input kept.
+        press(VK_ESCAPE);
+        ASSERT_TRUE(wait_until([&] { return !IsWindow(question) && IsWindowEnabled(window_); })) << "the question stayed";
+        EXPECT_EQ(text_of(input_), "hello");
+        EXPECT_TRUE(IsWindowEnabled(button_));
+    }
+    // 本月不再提醒 and 翻译: sent, counted, and not asked again this month.
+    const std::vector<HWND> buttons = children_of(question, "Button");
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(text_of(buttons[0]), "本月不再提醒");
+    EXPECT_EQ(text_of(buttons[1]), "翻译");
+    EXPECT_EQ(text_of(buttons[2]), "取消");
+    click_on(buttons[0]);
+    ASSERT_TRUE(wait_until([&] { return SendMessageW(buttons[0], BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    click_on(buttons[1]);
+    ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, exchange_ms)) << text_of(output_);
+    EXPECT_TRUE(wait_until([&] { return read_file(usage_file()).find("52718364950127384 = 50003") != std::string::npos; }))
+        << read_file(usage_file());
+    translate_and_wait("world");
+    EXPECT_EQ(text_of(output_), "world\r\n世界");
+    EXPECT_EQ(requests_in(standin_log().substr(logged)), (std::vector<std::string>{"52718364950127384", "52718364950127384"}));
+}
+
 TEST_F(TranslateWin32Test, FailureNoticeStaysUntilEnterAndKeepsBothBoxes) {
     translate_and_wait("hello");
     ASSERT_EQ(text_of(output_), "hello\r\n你好");
@@ -427,9 +564,11 @@ protected:
     void SetUp() override {
         CreateDirectoryW(folder_.c_str(), nullptr);
         CreateDirectoryW(app_data_.c_str(), nullptr);
-        // What an earlier run left: the account files, and their folder or a file in its place.
-        DeleteFileW((folder_ + L"quorvane.ini").c_str());
-        DeleteFileW(user_file_.c_str());
+        // What an earlier run left: the account files and the month's count beside them, and their
+        // folder or a file in its place.
+        for (const std::wstring& folder : {folder_, user_folder_ + L"\\"})
+            for (const wchar_t* name : {L"quorvane.ini", L"quorvane-usage.ini", L"quorvane-usage.ini.lock"})
+                DeleteFileW((folder + name).c_str());
         RemoveDirectoryW(user_folder_.c_str());
         DeleteFileW(user_folder_.c_str());
         ASSERT_TRUE(CopyFileW((own_folder() + L"quorvane_without_account.exe").c_str(),

@@ -7,6 +7,7 @@
 #include "service/pieces.h"
 #include "ui/account_dialog.h"
 #include "ui/notice.h"
+#include "ui/usage.h"
 #include "ui/worker.h"
 
 namespace {
@@ -113,6 +114,11 @@ bool WindowController::open_account_dialog(const AccountEntry& entry) {
 
 void WindowController::start(const Text& sent, Configuration with, bool account_replaced) {
     if (chosen_) with.settings.target = *chosen_;
+    // Past the month's free allowance only when the user says so, asked before the first piece.
+    dialog_open_ = true;
+    const bool send = send_past_allowance(window_, sent, with);
+    dialog_open_ = false;
+    if (!send || window_.closed() || worker_) return;
     window_.set_enabled(Control::按钮1, false);
     captioned_ = false;
     account_replaced_ = account_replaced;
@@ -181,5 +187,6 @@ void WindowController::show_result(const Text& sent, const Configuration& sent_w
             start(sent, read_configuration(), true);
         return;
     }
-    failure_message_box(window_, failure_text(result.failure, sent_with.account.origin, account_command_place));
+    failure_message_box(window_, notice_with_usage(failure_text(result.failure, sent_with.account.origin, account_command_place),
+                                                   result.failure, sent_with));
 }

@@ -7,6 +7,7 @@ api.fanyi.baidu.com inside a network namespace of its own (needs root).
 Usage: tests/gui/account_test.py build/linux/quorvane build/linux/quorvane_without_account [unittest options]
 """
 import configparser
+import datetime
 import os
 import re
 import stat
@@ -274,6 +275,43 @@ class AccountTests(unittest.TestCase):
         self.program.click(show_key)
         self.assertTrue(wait_until(lambda: shown() == [APP_ID]), shown())
         self.assert_key_masked(dialog)
+
+    def test_the_dialog_shows_the_months_count_and_keeps_the_tier_chosen(self):
+        # A month's use as the program counts it, beside the (absent) account file.
+        now = datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=8)))  # the service's month
+        usage = os.path.join(os.path.dirname(self.account_file), "quorvane-usage.ini")
+        os.makedirs(os.path.dirname(usage))
+        with open(usage, "w") as f:
+            f.write(f"[{now.year:04d}-{now.month:02d}]\n{APP_ID} = 12345\n")
+        self.start(PROGRAM)
+        menu = self.program.context_menu(self.input)
+        self.assertTrue(menu, "no menu")
+        self.program.click([c for c in children(menu) if c.get_role() == Atspi.Role.MENU_ITEM][-1])
+        dialog = self.wait_for_dialog()
+        line = lambda: next((t for t in self.labels(dialog) if "经本程序发送" in t), "")  # noqa: E731
+        self.assertIn(f"本月（{now.month} 月）经本程序发送约 12,345 字符，占标准版每月免费额度（5 万字符，以官网为准）的 24%",
+                      line())
+        self.assertIn("同一 APP ID 在其他程序或电脑上的用量不计在内，准确数字以管理控制台为准", line())
+
+        # Another tier: the line follows at once, and 保存 keeps it with the account.
+        self.assertIn("账户版本：", self.labels(dialog))
+        tier = next(c for c in children(dialog) if c.get_role() == Atspi.Role.COMBO_BOX)
+        self.assertEqual(tier.get_name(), "标准版")
+        self.program.click(tier)
+        self.display.key("Down", "Return")
+        self.assertTrue(wait_until(lambda: "占高级版每月免费额度（100 万字符，以官网为准）的 1%" in line()), line())
+        self.assertEqual(tier.get_name(), "高级版")
+        self.fill(dialog, APP_ID, KEY)
+        self.press(dialog, "保存")
+        self.assertTrue(wait_until(lambda: self.dialog() is None), "the dialog stayed")
+        self.assertEqual(self.saved_account(), {"appid": APP_ID, "key": KEY, "tier": "advanced"})
+
+        # Opened again, the tier saved is the one shown.
+        self.program.click([c for c in children(self.program.context_menu(self.input))
+                            if c.get_role() == Atspi.Role.MENU_ITEM][-1])
+        dialog = self.wait_for_dialog()
+        self.assertIn("占高级版每月免费额度", line())
+        self.press(dialog, "取消")
 
     def test_a_fifo_in_the_files_place_is_named_and_the_window_answers(self):
         # Opened blocking, reading it would wait for a writer for ever, on the window's thread.

@@ -1,5 +1,6 @@
 // The account dialog on Qt: a modal QDialog over the program's window.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,9 +10,11 @@
 #include <QVBoxLayout>
 
 #include "account/account.h"
+#include "account/tier.h"
 #include "ui/account_dialog.h"
 #include "ui/window.h"
 #include "ui/qt/text_qt.h"
+#include "ui/usage.h"
 
 bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     // A title and a close box only: minimised, it would leave the main window blocked and nothing to see.
@@ -41,10 +44,24 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
         key->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     });
 
+    // The tier sets the free characters the month's count is shown against.
+    const AccountUsage month = account_usage();
+    auto* tier = new QComboBox;
+    for (const TierInfo& t : tiers()) {
+        tier->addItem(qstring_from(Text(t.name)));
+        if (t.tier == month.tier) tier->setCurrentIndex(tier->count() - 1);
+    }
+    auto* usage = new QLabel(qstring_from(usage_line(month.usage, month.tier)));
+    usage->setWordWrap(true);
+    QObject::connect(tier, &QComboBox::currentIndexChanged, usage, [usage, month](int chosen) {
+        usage->setText(qstring_from(usage_line(month.usage, tiers()[chosen].tier)));
+    });
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("APP ID："), app_id);
     form->addRow(QStringLiteral("密钥："), key);
     form->addRow(QString(), show_key);
+    form->addRow(QStringLiteral("账户版本："), tier);
     auto* buttons = new QDialogButtonBox;
     QPushButton* save = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
@@ -54,6 +71,7 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     layout->addWidget(help);
     layout->addWidget(problem);
     layout->addLayout(form);
+    layout->addWidget(usage);
     layout->addWidget(buttons);
     // As large as its contents: a problem line added later pushes the fields down, never squeezes them.
     // Both lines of text as wide as each other, so that a long problem wraps rather than widening the
@@ -62,11 +80,15 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     constexpr int text_width = 460;
     help->setFixedWidth(text_width);
     problem->setFixedWidth(text_width);
+    usage->setFixedWidth(text_width);
 
     // 保存 closes the dialog only once the account is saved; else the problem shows, all kept.
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        const Text fault = save_account(text_from(app_id->text()), text_from(key->text()));
+        Text fault = save_account(text_from(app_id->text()), text_from(key->text()));
+        // Written with the account, and only when changed: a file says nothing of a tier never chosen.
+        const Tier chosen = tiers()[tier->currentIndex()].tier;
+        if (fault.empty() && chosen != month.tier) fault = save_tier(chosen);
         if (fault.empty()) {
             dialog.accept();
             return;

@@ -11,15 +11,17 @@
 #include <string>
 
 #include "account/account.h"
+#include "account/tier.h"
 #include "system/library_win32.h"
 #include "text/charset.h"
 #include "ui/account_dialog.h"
+#include "ui/usage.h"
 #include "ui/win32/controls_win32.h"
 #include "ui/window.h"
 
 namespace {
 
-enum : int { kHelpId = 100, kProblemId, kAppIdLabel, kAppIdBox, kKeyLabel, kKeyBox, kShowKey };
+enum : int { kHelpId = 100, kProblemId, kAppIdLabel, kAppIdBox, kKeyLabel, kKeyBox, kShowKey, kTierLabel, kTier, kUsage };
 
 // Design numbers at 96 DPI.
 constexpr int kClientWidth = 400, kMargin = 12, kGap = 8, kButtonWidth = 80, kButtonHeight = 26;
@@ -42,7 +44,14 @@ struct Dialog {
     HFONT font = nullptr;
     HWND window = nullptr;
     wchar_t mask = 0;  // the key field's own password character
+    AccountUsage month{};  // the month's count of the account in force, and its tier when opened
 };
+
+// The tier the list shows now.
+Tier chosen_tier(HWND dialog) {
+    const LRESULT at = SendDlgItemMessageW(dialog, kTier, CB_GETCURSEL, 0, 0);
+    return at >= 0 && static_cast<std::size_t>(at) < tiers().size() ? tiers()[at].tier : Tier::standard;
+}
 
 // The address in the user's browser. Shell32 is large and pulls much of the shell in: opened from
 // System32 at the first click, start-up pays nothing for it.
@@ -70,15 +79,6 @@ HWND make(Dialog& d, const wchar_t* window_class, const wchar_t* text, DWORD sty
     return control;
 }
 
-// The height the static's text takes at this width, wrapped as the static wraps it.
-int wrapped_height(HWND control, HDC dc, int width) {
-    const std::u16string text = window_text(control);
-    RECT r{0, 0, width, 0};
-    DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-    return r.bottom;
-}
-
 // Every control placed for the texts they hold now, and the dialog sized around them.
 void lay_out(Dialog& d) {
     HWND problem = GetDlgItem(d.window, kProblemId);
@@ -86,14 +86,15 @@ void lay_out(Dialog& d) {
     HGDIOBJ old = SelectObject(dc, d.font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    SIZE app_id_label{}, key_label{};
+    SIZE app_id_label{}, key_label{}, tier_label{};
     GetTextExtentPoint32W(dc, L"APP ID：", 7, &app_id_label);
     GetTextExtentPoint32W(dc, L"密钥：", 3, &key_label);
+    GetTextExtentPoint32W(dc, L"账户版本：", 5, &tier_label);
 
     const DpiScale& px = d.px;
     const int margin = px(kMargin), gap = px(kGap), width = px(kClientWidth) - 2 * margin;
     const int line = metrics.tmHeight, box_height = line + px(8);
-    const int label_width = std::max(app_id_label.cx, key_label.cx) + px(4);
+    const int label_width = std::max({app_id_label.cx, key_label.cx, tier_label.cx}) + px(4);
     int y = margin;
     auto place = [&](int id, int left, int top, int w, int h) {
         SetWindowPos(GetDlgItem(d.window, id), nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -124,6 +125,16 @@ void lay_out(Dialog& d) {
     GetTextExtentPoint32W(dc, L"显示密钥", 4, &show_key);
     place(kShowKey, margin + label_width, y, show_key.cx + GetSystemMetrics(SM_CXMENUCHECK) + px(8), line + px(4));
     y += line + px(4) + gap;
+    // A drop-down list's height is its open list's; it draws itself closed as high as its font asks.
+    place(kTier, margin + label_width, y, px(120), box_height + px(120));
+    RECT tier{};
+    GetWindowRect(GetDlgItem(d.window, kTier), &tier);
+    const int tier_height = tier.bottom - tier.top;
+    place(kTierLabel, margin, y + (tier_height - line) / 2, label_width, line);
+    y += tier_height + gap;
+    const int usage_height = wrapped_height(GetDlgItem(d.window, kUsage), dc, width);
+    place(kUsage, margin, y, width, usage_height);
+    y += usage_height + gap;
     const int button_height = std::max(px(kButtonHeight), line + px(10));
     place(IDCANCEL, margin + width - px(kButtonWidth), y, px(kButtonWidth), button_height);
     place(IDOK, margin + width - 2 * px(kButtonWidth) - gap, y, px(kButtonWidth), button_height);
@@ -136,16 +147,6 @@ void lay_out(Dialog& d) {
     SetWindowPos(d.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(d.window, nullptr, TRUE);
-}
-
-void centre_over_owner(HWND window) {
-    RECT over{}, own{};
-    HWND owner = GetWindow(window, GW_OWNER);
-    if (!owner || !GetWindowRect(owner, &over)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
-    GetWindowRect(window, &own);
-    const int w = own.right - own.left, h = own.bottom - own.top;
-    SetWindowPos(window, nullptr, over.left + (over.right - over.left - w) / 2, over.top + (over.bottom - over.top - h) / 2,
-                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void on_init(Dialog& d) {
@@ -167,6 +168,15 @@ void on_init(Dialog& d) {
     d.mask = static_cast<wchar_t>(SendMessageW(key, EM_GETPASSWORDCHAR, 0, 0));
     // A key pasted from a web page cannot be checked as dots.
     make(d, L"BUTTON", L"显示密钥", WS_TABSTOP | BS_AUTOCHECKBOX, 0, kShowKey);
+    // The tier sets the free characters the month's count is shown against.
+    make(d, L"STATIC", L"账户版本：", SS_LEFT | SS_NOPREFIX, 0, kTierLabel);
+    HWND tier = make(d, L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, kTier);
+    for (const TierInfo& t : tiers()) {
+        const Wide name{Text(t.name)};
+        const LRESULT at = SendMessageW(tier, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(name)));
+        if (t.tier == d.month.tier) SendMessageW(tier, CB_SETCURSEL, at, 0);
+    }
+    make(d, L"STATIC", Wide(usage_line(d.month.usage, d.month.tier)), text_style, 0, kUsage);
     make(d, L"BUTTON", L"保存", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
     make(d, L"BUTTON", L"取消", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
     lay_out(d);
@@ -178,7 +188,10 @@ void on_init(Dialog& d) {
 
 // 保存 closes the dialog only once the account is saved; else the problem shows, every field kept.
 void on_save(Dialog& d) {
-    const Text fault = save_account(field_value(GetDlgItem(d.window, kAppIdBox)), field_value(GetDlgItem(d.window, kKeyBox)));
+    Text fault = save_account(field_value(GetDlgItem(d.window, kAppIdBox)), field_value(GetDlgItem(d.window, kKeyBox)));
+    // Written with the account, and only when changed: a file says nothing of a tier never chosen.
+    const Tier chosen = chosen_tier(d.window);
+    if (fault.empty() && chosen != d.month.tier) fault = save_tier(chosen);
     if (fault.empty()) {
         EndDialog(d.window, IDOK);
         return;
@@ -206,6 +219,11 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         return TRUE;
     }
     case WM_COMMAND:
+        if (LOWORD(wparam) == kTier && HIWORD(wparam) == CBN_SELCHANGE) {
+            SetDlgItemTextW(window, kUsage, Wide(usage_line(d->month.usage, chosen_tier(window))));
+            lay_out(*d);
+            return TRUE;
+        }
         if (HIWORD(wparam) != BN_CLICKED) return FALSE;
         if (LOWORD(wparam) == kShowKey) {
             const bool shown = IsDlgButtonChecked(window, kShowKey) == BST_CHECKED;
@@ -234,6 +252,7 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 bool account_dialog(const MainWindow& owner_window, const AccountEntry& entry) {
     Dialog d{&entry, screen_dpi_scale()};
+    d.month = account_usage();
     const auto owner = static_cast<HWND>(owner_window.native_window());
     return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &kTemplate.dialog, owner, dialog_proc,
                                    reinterpret_cast<LPARAM>(&d)) == IDOK;

@@ -30,4 +30,22 @@ std::u16string window_text(HWND window) {
     return units;
 }
 
+int wrapped_height(HWND control, HDC dc, int width) {
+    const std::u16string text = window_text(control);
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    return r.bottom;
+}
+
+void centre_over_owner(HWND window) {
+    RECT over{}, own{};
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (!owner || !GetWindowRect(owner, &over)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
+    GetWindowRect(window, &own);
+    const int w = own.right - own.left, h = own.bottom - own.top;
+    SetWindowPos(window, nullptr, over.left + (over.right - over.left - w) / 2, over.top + (over.bottom - over.top - h) / 2,
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 Wide::Wide(const Text& text) : units(ansi_to_utf16(text)) {}

@@ -1,5 +1,5 @@
-// What the window and the dialog share on user32: the screen's scale, the GUI font, and our text
-// to and from the W-functions.
+// What the window and the dialogs share on user32: the screen's scale, the GUI font, our text to
+// and from the W-functions, and a dialog's place and its texts' heights.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +18,13 @@ HFONT create_gui_font();
 
 // A window's text (a control's content, a caption) as UTF-16 units.
 std::u16string window_text(HWND window);
+
+// The height a static's text takes at this width, wrapped as the static wraps it, in the font
+// selected into `dc`.
+int wrapped_height(HWND control, HDC dc, int width);
+
+// Over the middle of its owner, or of the work area without one.
+void centre_over_owner(HWND window);
 
 // Our code page 936 text as the W-functions take it, whatever the system's code page.
 struct Wide {

@@ -1,0 +1,48 @@
+// Windows: LockFileEx on the lock file's first byte, tried again every 2 ms. Each FileLock opens
+// the file itself, so two threads of one process exclude each other as two processes do.
+#include <windows.h>
+
+#include "account/account_file.h"
+#include "account/file_lock.h"
+#include "account/wide_path_win32.h"
+#include "system/clock.h"
+
+namespace {
+
+HANDLE open_lock_file(const std::wstring& path, bool make) {
+    return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, make ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::string& path, std::uint32_t wait_ms, bool make) {
+    const std::wstring wide = utf8_to_wide(path);
+    HANDLE file = open_lock_file(wide, make);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PATH_NOT_FOUND && make && make_folder_for(path))
+        file = open_lock_file(wide, make);
+    if (file == INVALID_HANDLE_VALUE) return;
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    const std::int32_t start = uptime_ms();
+    for (;;) {
+        OVERLAPPED first_byte{};
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first_byte)) {
+            held_ = true;
+            return;
+        }
+        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return;
+        // Unsigned: the millisecond clock may wrap meanwhile.
+        if (static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start) >= wait_ms) return;
+        Sleep(2);
+    }
+}
+
+FileLock::~FileLock() {
+    if (handle_ == -1) return;
+    const auto file = reinterpret_cast<HANDLE>(handle_);
+    if (held_) {
+        OVERLAPPED first_byte{};
+        UnlockFileEx(file, 0, 1, 0, &first_byte);
+    }
+    CloseHandle(file);
+}

@@ -1,0 +1,47 @@
+// The month's count of what this program sends with each APP ID, as the service counts it against
+// the account's free allowance: which answers count, each piece counted as it is answered, and where
+// the month stands. Only this program's own sending is seen: other programs or computers using the
+// same APP ID are not, and the service's console has the exact figure.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "account/account.h"
+#include "account/usage.h"
+#include "service/translate_pieces.h"
+#include "system/clock.h"
+
+// Whether the service counted a piece answered so. Every answer counts but the refusals that say
+// the text was not taken, and an exchange that ended before any answer came (see usage.cpp).
+bool counted_by_service(const Translation& answer);
+
+// The characters a text sends, as the service counts them: those of its pieces, blank ones never
+// being sent.
+std::uint64_t characters_to_send(const Text& source);
+
+// Adds one piece to the count of `app_id` in the file, in the month of `sent_at_ms` (the wall
+// clock when it went), when the service counted it. False when the count could not be saved: it is
+// then lost, and nothing else changes.
+bool count_piece(const std::string& usage_file, std::string_view app_id, std::string_view piece,
+                 const Translation& answer, std::int64_t sent_at_ms);
+
+// The calendar's clock; tests pass one of their own.
+using WallClock = std::function<std::int64_t()>;
+
+// `send`, counting each piece (count_piece) in the month `now` says it went in, on the sending
+// thread, before the piece's answer is handed on.
+SendPiece counting_pieces(SendPiece send, std::string usage_file, Text app_id, WallClock now = wall_clock_ms);
+
+// Where the month stands now for the account a translation goes out with (usage_month.cpp, which a
+// test of the window replaces).
+struct MonthUsage {
+    UsageMonth month;
+    std::uint64_t characters = 0;
+    bool reminder_off = false;  // the user asked for no reminder this month
+};
+MonthUsage month_usage(const Configuration& with);
+
+// No more reminders this month for that account; what cannot be saved is asked again.
+void turn_reminder_off(const Configuration& with, UsageMonth month);

@@ -1,0 +1,26 @@
+// The month's count where the user sees it: the account dialog's line, the question before a text
+// that would take the month past the tier's free allowance, and what a 54004 notice adds.
+#pragma once
+
+#include "service/translate.h"
+#include "service/usage.h"
+#include "ui/window.h"
+
+// The account dialog's line: where the month stands, its share of the tier's free characters, and
+// that only this program's sending is counted.
+Text usage_line(const MonthUsage& usage, Tier tier);
+
+// For the account dialog: the month of the account in force, and its tier.
+struct AccountUsage {
+    MonthUsage usage;
+    Tier tier = Tier::standard;
+};
+AccountUsage account_usage();
+
+// Before `text` goes out with `with`: whether to send it. A text that would take the month from
+// within the tier's free characters past them asks first (usage_question), once a month per APP ID
+// (翻译 counts as the answer for the month, and so does 本月不再提醒 with 取消).
+bool send_past_allowance(const MainWindow& owner, const Text& text, const Configuration& with);
+
+// A failure's notice, with where the month stands when the service refused for want of balance.
+Text notice_with_usage(const Text& notice, const Failure& failure, const Configuration& sent_with);
