@@ -2,7 +2,6 @@
 
 #include "account/account_file.h"
 #include "account/ini.h"
-#include "account/usage_file.h"
 
 namespace {
 

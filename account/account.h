@@ -26,7 +26,7 @@ struct Account {
 struct Configuration {
     Account account;
     Settings settings;
-    std::string usage_file{};  // where what is sent is counted (account/usage_file.h); empty: nowhere
+    std::string usage_file{};  // where what is sent is counted (usage/usage_file.h); empty: nowhere
 };
 
 Configuration read_configuration();

@@ -26,3 +26,8 @@ Text edit_account_file(const std::function<std::string(std::string_view contents
         return text_concat({"无法写入 ", file.shown, "。", unwritable_advice(file)});
     return {};
 }
+
+std::string usage_file_beside(const std::string& account_file) {
+    if (account_file.empty()) return {};
+    return account_file.substr(0, account_file.find_last_of("/\\") + 1) + "quorvane-usage.ini";
+}

@@ -41,6 +41,10 @@ bool make_folder_for(const std::string& path);
 // The variable's value, empty when it is unset.
 Text environment_variable(const char* name);
 
+// The file beside an account file (a path as account_files gives it) that counts what is sent
+// (usage/usage_file.h); empty when the account file's path is.
+std::string usage_file_beside(const std::string& account_file);
+
 // The account file in use: the first of account_files() that exists.
 struct FoundFile {
     AccountFile file;  // empty when none exists

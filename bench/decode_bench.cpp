@@ -10,7 +10,7 @@
 #include "net/http.h"
 #include "reply/reply.h"
 #include "reply/reply_json.h"
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 
 namespace {
 

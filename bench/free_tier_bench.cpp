@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/signing.h"
 #include "service/translate_pieces.h"
 #include "tests/long_document.h"

@@ -21,9 +21,10 @@ cmake --build "$linux" -j2 --target free_tier_bench >/dev/null
 
 [ -n "$win" ] || exit 0
 echo "== Windows x86_64, WinInet under Wine"
-cmake --build "$win" -j2 --target quorvane_service >/dev/null
+cmake --build "$win" -j2 --target quorvane_service quorvane_advice >/dev/null
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -I. -finput-charset=UTF-8 -fexec-charset=GB18030 -static \
-  bench/free_tier_bench.cpp "$win/service/libquorvane_service.a" "$win/reply/libquorvane_reply.a" "$win/account/libquorvane_account.a" \
+  bench/free_tier_bench.cpp "$win/advice/libquorvane_advice.a" "$win/service/libquorvane_service.a" "$win/reply/libquorvane_reply.a" \
+  "$win/usage/libquorvane_usage.a" "$win/account/libquorvane_account.a" \
   "$win/net/libquorvane_net.a" "$win/system/libquorvane_system.a" "$win/text/libquorvane_text.a" \
   -lwininet -ladvapi32 -luser32 -o "$work/free_tier_bench.exe"
 WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 WINEPREFIX=${WINEPREFIX:-$HOME/.wine-quorvane} \

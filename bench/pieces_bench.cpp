@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/pieces.h"
 #include "service/signing.h"
 #include "service/translate_pieces.h"

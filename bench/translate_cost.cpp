@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/signing.h"
 #include "service/translate.h"
 #include "tests/resident_memory.h"

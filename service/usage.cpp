@@ -1,6 +1,6 @@
 #include "service/usage.h"
 
-#include "account/usage_file.h"
+#include "usage/usage_file.h"
 #include "service/pieces.h"
 
 bool counted_by_service(const Translation& answer) {

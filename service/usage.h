@@ -9,7 +9,7 @@
 #include <string>
 
 #include "account/account.h"
-#include "account/usage.h"
+#include "usage/usage_record.h"
 #include "service/translate_pieces.h"
 #include "system/clock.h"
 

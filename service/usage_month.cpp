@@ -1,6 +1,6 @@
 // Where the month stands, read on the window's thread when a click or a dialog needs it: a small
 // file read, the lock held only as long.
-#include "account/usage_file.h"
+#include "usage/usage_file.h"
 #include "service/usage.h"
 
 MonthUsage month_usage(const Configuration& with) {

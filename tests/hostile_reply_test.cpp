@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "net/http.h"
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/translate.h"
 #include "tests/resident_memory.h"
 #include "tests/standin.h"

@@ -18,7 +18,7 @@
 
 #include "net/http.h"
 #include "reply/reply.h"
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/translate.h"
 
 namespace {

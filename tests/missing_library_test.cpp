@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/translate.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reply/lines.h"
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/pieces.h"
 #include "service/retry.h"
 #include "service/translate_pieces.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/translate.h"
 #include "ui/account_dialog.h"
 #include "ui/controller.h"

@@ -2,7 +2,7 @@
 // exit on any leak. Resident memory is printed first and last so growth shows in the log.
 #include <gtest/gtest.h>
 
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/signing.h"
 #include "service/translate.h"
 #include "tests/resident_memory.h"

@@ -7,7 +7,7 @@
 
 #include "account/account.h"
 #include "net/http.h"
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "system/md5.h"
 #include "service/signing.h"
 #include "reply/reply_json.h"

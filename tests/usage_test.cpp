@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "account/usage.h"
-#include "account/usage_file.h"
+#include "usage/usage_record.h"
+#include "usage/usage_file.h"
 #include "service/pieces.h"
 #include "service/signing.h"
 #include "service/translate_pieces.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "account/settings.h"
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 #include "service/pieces.h"
 #include "ui/account_dialog.h"
 #include "ui/notice.h"

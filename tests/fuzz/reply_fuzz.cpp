@@ -13,7 +13,7 @@
 #include "reply/decode.h"
 #include "reply/reply.h"
 #include "reply/reply_json.h"
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The record of what is sent (account/usage.h) as a file of its own beside the account file, never
+// The record of what is sent (usage/usage_record.h) as a file of its own beside the account file, never
 // inside it: the program rewrites it often, and people edit quorvane.ini by hand. Copies of the
 // program running at once change it one at a time, under a lock file beside it.
 #pragma once
@@ -6,9 +6,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-// The record's file beside an account file (a path as account_files gives it); empty when that is.
-std::string usage_file_beside(const std::string& account_file);
 
 // What the file holds; empty when it is absent or cannot be read.
 std::string read_usage_file(const std::string& path);

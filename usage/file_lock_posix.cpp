@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "account/account_file.h"
-#include "account/file_lock.h"
+#include "usage/file_lock.h"
 #include "system/clock.h"
 
 FileLock::FileLock(const std::string& path, std::uint32_t wait_ms, bool make) {

@@ -1,4 +1,4 @@
-#include "account/usage.h"
+#include "usage/usage_record.h"
 
 #include <algorithm>
 #include <cstdio>

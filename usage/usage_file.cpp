@@ -1,10 +1,10 @@
-#include "account/usage_file.h"
+#include "usage/usage_file.h"
 
 #include <chrono>
 #include <thread>
 
 #include "account/account_file.h"
-#include "account/file_lock.h"
+#include "usage/file_lock.h"
 
 namespace {
 
@@ -22,11 +22,6 @@ std::string read_locked(const std::string& path) {
 }
 
 }  // namespace
-
-std::string usage_file_beside(const std::string& account_file) {
-    if (account_file.empty()) return {};
-    return account_file.substr(0, account_file.find_last_of("/\\") + 1) + "quorvane-usage.ini";
-}
 
 std::string read_usage_file(const std::string& path) {
     // Under the lock too: on Windows a reader's open file would fail a writer's replacing it. Only

@@ -1,6 +1,6 @@
-#include "service/failure_text.h"
+#include "advice/failure_text.h"
 
-#include "service/system_remedy.h"
+#include "advice/system_remedy.h"
 
 namespace {
 

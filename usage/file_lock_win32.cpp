@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "account/account_file.h"
-#include "account/file_lock.h"
+#include "usage/file_lock.h"
 #include "account/wide_path_win32.h"
 #include "system/clock.h"
 
