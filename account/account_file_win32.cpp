@@ -168,7 +168,9 @@ bool write_small_file(const std::string& path, std::string_view contents) {
     if (!owner_only.make()) return false;
     // Written beside it and moved over it, bringing its own access list: a failure midway leaves
     // the old file whole, and the replaced file's list does not carry over.
-    const std::wstring temporary = wide + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
+    // The process's number in ASCII digits (std::to_wstring would link in a whole wide printf).
+    const std::string process = std::to_string(GetCurrentProcessId());
+    const std::wstring temporary = wide + L"." + std::wstring(process.begin(), process.end()) + L".new";
     DeleteFileW(temporary.c_str());  // a leftover would keep its own list
     const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, &owner_only.attributes, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -18,26 +18,23 @@ bool same_word(std::string_view a, std::string_view b) {
     return a.size() == b.size() && text_compare(Text(a), Text(b)) == 0;
 }
 
-// One line as the grammar reads it.
-struct Line {
-    enum class Kind { other, section, value } kind = Kind::other;
-    std::string_view name;   // the section's, or the value's
-    std::string_view value;  // quotes removed
-};
+}  // namespace
 
-Line read_line(std::string_view raw) {
+IniLine ini_line(std::string_view raw) {
     const std::string_view line = trim(raw.substr(0, raw.find('\n')));
     if (line.empty() || line.front() == ';' || line.front() == '#') return {};
     if (line.front() == '[') {
         const std::size_t close = line.find(']');
-        return {Line::Kind::section, close == std::string_view::npos ? "" : trim(line.substr(1, close - 1)), {}};
+        return {IniLine::Kind::section, close == std::string_view::npos ? "" : trim(line.substr(1, close - 1)), {}};
     }
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return {};
+    if (equals == std::string_view::npos) return {IniLine::Kind::unreadable, {}, {}};
     std::string_view value = trim(line.substr(equals + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    return {Line::Kind::value, trim(line.substr(0, equals)), value};
+    return {IniLine::Kind::value, trim(line.substr(0, equals)), value};
 }
+
+namespace {
 
 // Calls f(raw line with its end, line as read, whether it lies in `section`) for each line, the
 // BOM left out.
@@ -49,8 +46,8 @@ void each_line(std::string_view contents, std::string_view section, F f) {
         const std::size_t end = contents.find('\n');
         const std::string_view raw = contents.substr(0, end == std::string_view::npos ? contents.size() : end + 1);
         contents.remove_prefix(raw.size());
-        const Line line = read_line(raw);
-        if (line.kind == Line::Kind::section) in_section = same_word(line.name, section);
+        const IniLine line = ini_line(raw);
+        if (line.kind == IniLine::Kind::section) in_section = same_word(line.name, section);
         f(raw, line, in_section);
     }
 }
@@ -59,8 +56,8 @@ void each_line(std::string_view contents, std::string_view section, F f) {
 
 IniValue ini_value(std::string_view contents, std::string_view section, std::string_view name) {
     IniValue found;
-    each_line(contents, section, [&](std::string_view, const Line& line, bool in_section) {
-        if (!found.given && in_section && line.kind == Line::Kind::value && same_word(line.name, name))
+    each_line(contents, section, [&](std::string_view, const IniLine& line, bool in_section) {
+        if (!found.given && in_section && line.kind == IniLine::Kind::value && same_word(line.name, name))
             found = {true, line.value};
     });
     return found;
@@ -68,7 +65,7 @@ IniValue ini_value(std::string_view contents, std::string_view section, std::str
 
 bool ini_has_section(std::string_view contents, std::string_view section) {
     bool found = false;
-    each_line(contents, section, [&](std::string_view, const Line&, bool in_section) { found |= in_section; });
+    each_line(contents, section, [&](std::string_view, const IniLine&, bool in_section) { found |= in_section; });
     return found;
 }
 
@@ -88,12 +85,12 @@ std::string ini_with_values(std::string_view contents, std::string_view section,
             if (!written[k++]) line_of(name, value);
         written.assign(values.size(), true);
     };
-    each_line(contents, section, [&](std::string_view raw, const Line& line, bool in_section) {
-        if (line.kind == Line::Kind::section) {
+    each_line(contents, section, [&](std::string_view raw, const IniLine& line, bool in_section) {
+        if (line.kind == IniLine::Kind::section) {
             if (was_in_section) finish_section();
             was_in_section = in_section;
             seen_section |= in_section;
-        } else if (in_section && line.kind == Line::Kind::value) {
+        } else if (in_section && line.kind == IniLine::Kind::value) {
             std::size_t k = 0;
             for (const auto& [name, value] : values) {
                 if (same_word(line.name, name)) break;

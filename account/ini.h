@@ -8,6 +8,15 @@
 #include <string_view>
 #include <utility>
 
+// One line as the grammar reads it (its end, if any, left out by the caller or ignored).
+struct IniLine {
+    // blank: empty or a comment; unreadable: neither a section nor "name = value".
+    enum class Kind { blank, section, value, unreadable } kind = Kind::blank;
+    std::string_view name;   // the section's, or the value's
+    std::string_view value;  // spaces and quotes around it removed
+};
+IniLine ini_line(std::string_view line);
+
 // The value of `name` in `section`, spaces around it and quotes around it removed; nothing when
 // the file does not give it.
 struct IniValue {

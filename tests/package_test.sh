@@ -14,6 +14,24 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
+# start_xvfb SIZE: Xvfb on the first display of :80-:89 it can take; sets n and xvfb. Waits until
+# the server holds its lock and answers (a busy machine may take seconds; another server may take
+# the number meanwhile, and then the next is tried).
+start_xvfb() {
+  local _
+  for n in {80..89}; do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+    for _ in {1..300}; do
+      kill -0 $xvfb 2>/dev/null || break
+      [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb" ] && DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null
+  done
+  return 1
+}
+
 # --built: dist/ holds what tools/package has just made of this commit, so the first run is done.
 if [ "${1:-}" != --built ]; then
   tools/package || { echo "FAIL: tools/package"; exit 1; }
@@ -117,10 +135,8 @@ e2e() {
   cp build/win64/translate_win32_test.exe "$dir/"
   sed 's/^appid =\r$/appid = 20240001\r/; s/^key =\r$/key = Second_Key_2\r/' "$dir/quorvane.ini.example" > "$dir/quorvane.ini"
   export WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-  for n in {80..89}; do [ -e "/tmp/.X$n-lock" ] || break; done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+  start_xvfb 1920x1080 || return 1
   export DISPLAY=:$n
-  for _ in {1..50}; do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   tools/standin-ns-wine up "$ns" "$work/ns"
   WINEPREFIX=$work/ns/prefix QUORVANE_STANDIN_LOG="Z:$work/ns/standin.log" ip netns exec "$ns" \
     /usr/lib/wine/wine64 "$dir/translate_win32_test.exe" --gtest_filter='*TypedTextComesBack*'
@@ -184,9 +200,7 @@ if dpkg_run -i "$deb" >/dev/null; then
   pass "dpkg -i"
   [ -x /usr/bin/quorvane ] || fail "/usr/bin/quorvane not installed"
   # The installed program starts and shows its window with its icon.
-  for n in {80..89}; do [ -e "/tmp/.X$n-lock" ] || break; done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-  for _ in {1..50}; do DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  start_xvfb 1280x1024 || fail "no X display free in :80-:89"
   mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
   DISPLAY=:$n QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime HOME=$work/home /usr/bin/quorvane >/dev/null 2>&1 & program=$!
   # Given time: the machine may be busy building.

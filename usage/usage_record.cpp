@@ -1,9 +1,11 @@
 #include "usage/usage_record.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
 #include <optional>
+#include <tuple>
+#include <vector>
+
+#include "account/ini.h"
 
 namespace {
 
@@ -11,9 +13,12 @@ namespace {
 constexpr std::uint64_t most_characters = 999'999'999'999'999;
 constexpr std::string_view reminder_section = "reminder off";
 
+// "2026-12"
 std::string month_key(UsageMonth m) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%04d-%02d", m.year, m.month);
+    std::string key = "0000-00";
+    for (int i = 3, year = m.year; i >= 0; --i, year /= 10) key[i] = static_cast<char>('0' + year % 10);
+    key[5] = static_cast<char>('0' + m.month / 10);
+    key[6] = static_cast<char>('0' + m.month % 10);
     return key;
 }
 
@@ -34,62 +39,66 @@ std::uint64_t number(std::string_view digits) {
     return n;
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-struct Record {
-    std::map<std::string, std::map<std::string, std::uint64_t>> counts;  // by month key, then APP ID
-    std::map<std::string, std::string> reminder_off;                    // APP ID: the month key
+// One "APP ID = value" line of a month's section (the count) or of the reminders' (the month).
+struct Entry {
+    std::string section, app_id, value;
 };
 
-// The whole record, or nothing when any line is not one the writer writes: a damaged count is
-// never taken for a true one.
-std::optional<Record> read_record(std::string_view contents) {
-    Record record;
-    std::string section;
+// The entries in the file's order, or nothing when any line is not one the writer writes: a
+// damaged count is never taken for a true one. Of a repeated APP ID in one section the first counts.
+std::optional<std::vector<Entry>> read_record(std::string_view contents) {
+    std::vector<Entry> record;
+    std::string_view section;
     while (!contents.empty()) {
         const std::size_t end = contents.find('\n');
-        const std::string_view line = trim(contents.substr(0, end));
+        const IniLine line = ini_line(contents.substr(0, end));
         contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
-        if (line.empty() || line.front() == ';') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-            if (!is_month_key(section) && section != reminder_section) return std::nullopt;
+        switch (line.kind) {
+        case IniLine::Kind::blank: continue;
+        case IniLine::Kind::unreadable: return std::nullopt;
+        case IniLine::Kind::section:
+            if (!is_month_key(line.name) && line.name != reminder_section) return std::nullopt;
+            section = line.name;
             continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || section.empty()) return std::nullopt;
-        const std::string app_id(trim(line.substr(0, equals)));
-        const std::string_view value = trim(line.substr(equals + 1));
-        if (!all_digits(app_id, 64)) return std::nullopt;
-        if (section == reminder_section) {
-            if (!is_month_key(value)) return std::nullopt;
-            record.reminder_off.emplace(app_id, value);
-        } else {
-            if (!all_digits(value, 15)) return std::nullopt;
-            record.counts[section].emplace(app_id, number(value));
+        case IniLine::Kind::value:
+            const bool reminder = section == reminder_section;
+            if (section.empty() || !all_digits(line.name, 64) ||
+                !(reminder ? is_month_key(line.value) : all_digits(line.value, 15)))
+                return std::nullopt;
+            record.push_back({std::string(section), std::string(line.name), std::string(line.value)});
         }
     }
     return record;
 }
 
-std::string written(const Record& record, UsageMonth month) {
+const Entry* find(const std::vector<Entry>& record, std::string_view section, std::string_view app_id) {
+    const auto found = std::find_if(record.begin(), record.end(),
+                                    [&](const Entry& e) { return e.section == section && e.app_id == app_id; });
+    return found == record.end() ? nullptr : &*found;
+}
+
+// The record as the writer writes it: `month`'s counts and the month before's, and the reminders
+// turned off for `month`, each section's APP IDs in order.
+std::string written(std::vector<Entry> record, UsageMonth month) {
+    // Sorted with the file's order kept among equals, so the first of a repeat is the one kept.
+    std::stable_sort(record.begin(), record.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.section, a.app_id) < std::tie(b.section, b.app_id);
+    });
     std::string out =
         "; Characters Quorvane sent to the translation service, a month (UTC+8) per APP ID; written by the\r\n"
         "; program. Other programs and computers are not counted: the service's console has the exact figures.\r\n";
-    for (const UsageMonth m : {month, month_before(month)}) {
-        const auto counts = record.counts.find(month_key(m));
-        if (counts == record.counts.end() || counts->second.empty()) continue;
-        out += "[" + month_key(m) + "]\r\n";
-        for (const auto& [app_id, characters] : counts->second) out += app_id + " = " + std::to_string(characters) + "\r\n";
-    }
-    std::string reminders;
-    for (const auto& [app_id, off] : record.reminder_off)
-        if (off == month_key(month)) reminders += app_id + " = " + off + "\r\n";
-    if (!reminders.empty()) out += "[" + std::string(reminder_section) + "]\r\n" + reminders;
+    auto section = [&](std::string_view name, auto keep) {
+        const Entry* last = nullptr;
+        for (const Entry& e : record) {
+            if (e.section != name || !keep(e) || (last && last->app_id == e.app_id)) continue;
+            if (!last) out.append("[").append(name).append("]\r\n");
+            out.append(e.app_id).append(" = ").append(e.value).append("\r\n");
+            last = &e;
+        }
+    };
+    section(month_key(month), [](const Entry&) { return true; });
+    section(month_key(month_before(month)), [](const Entry&) { return true; });
+    section(reminder_section, [&](const Entry& e) { return e.value == month_key(month); });
     return out;
 }
 
@@ -113,33 +122,32 @@ UsageMonth usage_month(std::int64_t utc_ms) {
 }
 
 std::uint64_t characters_sent(std::string_view contents, UsageMonth month, std::string_view app_id) {
-    const std::optional<Record> record = read_record(contents);
-    if (!record) return 0;
-    const auto counts = record->counts.find(month_key(month));
-    if (counts == record->counts.end()) return 0;
-    const auto found = counts->second.find(std::string(app_id));
-    return found == counts->second.end() ? 0 : found->second;
+    const auto record = read_record(contents);
+    const Entry* count = record ? find(*record, month_key(month), app_id) : nullptr;
+    return count ? number(count->value) : 0;
 }
 
 bool reminder_off(std::string_view contents, UsageMonth month, std::string_view app_id) {
-    const std::optional<Record> record = read_record(contents);
-    if (!record) return false;
-    const auto found = record->reminder_off.find(std::string(app_id));
-    return found != record->reminder_off.end() && found->second == month_key(month);
+    const auto record = read_record(contents);
+    const Entry* off = record ? find(*record, reminder_section, app_id) : nullptr;
+    return off && off->value == month_key(month);
 }
 
 std::string record_with_characters(std::string_view contents, UsageMonth month, std::string_view app_id,
                                    std::uint64_t characters) {
     if (!all_digits(app_id, 64)) return std::string(contents);  // never a line the reader would refuse
-    Record record = read_record(contents).value_or(Record{});
-    std::uint64_t& count = record.counts[month_key(month)][std::string(app_id)];
-    count = std::min(most_characters, count + std::min(characters, most_characters));
-    return written(record, month);
+    std::vector<Entry> record = read_record(contents).value_or(std::vector<Entry>{});
+    const std::string key = month_key(month);
+    const Entry* count = find(record, key, app_id);
+    const std::uint64_t sum = std::min(most_characters, (count ? number(count->value) : 0) + std::min(characters, most_characters));
+    // Put first, so that it is the one kept.
+    record.insert(record.begin(), {key, std::string(app_id), std::to_string(sum)});
+    return written(std::move(record), month);
 }
 
 std::string record_with_reminder_off(std::string_view contents, UsageMonth month, std::string_view app_id) {
     if (!all_digits(app_id, 64)) return std::string(contents);
-    Record record = read_record(contents).value_or(Record{});
-    record.reminder_off[std::string(app_id)] = month_key(month);
-    return written(record, month);
+    std::vector<Entry> record = read_record(contents).value_or(std::vector<Entry>{});
+    record.insert(record.begin(), {std::string(reminder_section), std::string(app_id), month_key(month)});
+    return written(std::move(record), month);
 }

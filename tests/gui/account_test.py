@@ -19,7 +19,7 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import xsession  # noqa: E402
-from xsession import Display, Program, wait_until  # noqa: E402
+from xsession import Display, Program, children, wait_until  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
 
 STANDIN_LOG = None
@@ -33,10 +33,6 @@ def requests_sent():
     with open(STANDIN_LOG, encoding="utf-8", errors="replace") as log:
         queries = [urllib.parse.parse_qs(line[len("query: "):].strip()) for line in log if line.startswith("query: ")]
     return [(q.get("appid", [""])[0], q.get("q", [""])[0]) for q in queries]
-
-
-def children(accessible):
-    return [c for c in (accessible.get_child_at_index(i) for i in range(accessible.get_child_count())) if c]
 
 
 class AccountTests(unittest.TestCase):

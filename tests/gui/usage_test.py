@@ -17,7 +17,7 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import xsession  # noqa: E402
-from xsession import Display, Program, wait_until  # noqa: E402
+from xsession import Display, Program, children, wait_until  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
 
 STANDIN_LOG = None
@@ -37,10 +37,6 @@ def service_month():
     """This month where the service counts it: China Standard Time."""
     now = datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=8)))
     return now.year, now.month
-
-
-def children(accessible):
-    return [c for c in (accessible.get_child_at_index(i) for i in range(accessible.get_child_count())) if c]
 
 
 class UsageTests(unittest.TestCase):

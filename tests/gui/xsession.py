@@ -53,6 +53,11 @@ def in_standin_namespace(*standin_options):
     sys.exit(status)
 
 
+def children(accessible):
+    """An accessible's children that are there (one may vanish while it is read)."""
+    return [c for c in (accessible.get_child_at_index(i) for i in range(accessible.get_child_count())) if c]
+
+
 def wait_until(condition, timeout=5.0, step=0.05):
     """The condition's last value, once truthy or when the time is up."""
     deadline = time.monotonic() + timeout
