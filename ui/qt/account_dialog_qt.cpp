@@ -52,6 +52,7 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
         if (t.tier == month.tier) tier->setCurrentIndex(tier->count() - 1);
     }
     auto* usage = new QLabel(qstring_from(usage_line(month.usage, month.tier)));
+    usage->setTextFormat(Qt::PlainText);
     usage->setWordWrap(true);
     QObject::connect(tier, &QComboBox::currentIndexChanged, usage, [usage, month](int chosen) {
         usage->setText(qstring_from(usage_line(month.usage, tiers()[chosen].tier)));

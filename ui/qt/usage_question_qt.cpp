@@ -17,6 +17,7 @@ UsageAnswer usage_question(const MainWindow& owner, const Text& question) {
     dialog.setModal(true);
 
     auto* words = new QLabel(qstring_from(question));
+    words->setTextFormat(Qt::PlainText);
     words->setWordWrap(true);
     words->setFixedWidth(420);
     auto* reminder_off = new QCheckBox(QStringLiteral("本月不再提醒"));
