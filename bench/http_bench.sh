@@ -22,9 +22,9 @@ bench/responsiveness.py "$linux/quorvane" 2>/dev/null
 
 # The Windows builds leave bench/ out; link the programs against the win64 libraries here.
 echo "== Windows x86_64, WinInet under Wine"
-cmake --build "$win" -j2 --target quorvane quorvane_service quorvane_advice >/dev/null
+cmake --build "$win" -j2 --target quorvane quorvane_service >/dev/null
 cxx=(x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -I. -static)
-"${cxx[@]}" bench/http_bench.cpp tests/resident_memory_win32.cpp "$win/advice/libquorvane_advice.a" "$win/service/libquorvane_service.a" "$win/reply/libquorvane_reply.a" \
+"${cxx[@]}" bench/http_bench.cpp tests/resident_memory_win32.cpp "$win/service/libquorvane_service.a" "$win/reply/libquorvane_reply.a" \
   "$win/usage/libquorvane_usage.a" "$win/account/libquorvane_account.a" \
   "$win/net/libquorvane_net.a" "$win/system/libquorvane_system.a" "$win/text/libquorvane_text.a" -lwininet -ladvapi32 -luser32 -lpsapi -o "$win/http_bench.exe"
 "${cxx[@]}" bench/responsiveness_win32.cpp -luser32 -o "$win/responsiveness_win32.exe"

@@ -29,7 +29,6 @@ Translation translate_text(const Text& source, const Configuration& with, const 
     // Whatever a reply makes the reading ask for, running short of memory ends this translation,
     // never the program.
     try {
-        if (with.usage_file.empty()) return translate_in_pieces(source, send_piece, token, report);
         return translate_in_pieces(source, counting_pieces(send_piece, with.usage_file, account.app_id), token, report);
     } catch (const std::bad_alloc&) {
         return failed(FailureKind::too_large);

@@ -1,7 +1,7 @@
 #include "service/usage.h"
 
-#include "usage/usage_file.h"
 #include "service/pieces.h"
+#include "usage/usage_file.h"
 
 bool counted_by_service(const Translation& answer) {
     if (answer.ok) return true;
@@ -51,6 +51,7 @@ bool count_piece(const std::string& usage_file, std::string_view app_id, std::st
 }
 
 SendPiece counting_pieces(SendPiece send, std::string usage_file, Text app_id, WallClock now) {
+    if (usage_file.empty()) return send;  // nowhere to count
     return [send = std::move(send), usage_file = std::move(usage_file), app_id = std::move(app_id),
             now = std::move(now)](const Text& piece) {
         const std::int64_t sent_at = now();

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "account/account.h"
-#include "usage/usage_record.h"
 #include "service/translate_pieces.h"
 #include "system/clock.h"
+#include "usage/usage_record.h"
 
 // Whether the service counted a piece answered so. Every answer counts but the refusals that say
 // the text was not taken, and an exchange that ended before any answer came (see usage.cpp).
@@ -31,7 +31,7 @@ bool count_piece(const std::string& usage_file, std::string_view app_id, std::st
 using WallClock = std::function<std::int64_t()>;
 
 // `send`, counting each piece (count_piece) in the month `now` says it went in, on the sending
-// thread, before the piece's answer is handed on.
+// thread, before the piece's answer is handed on; `send` itself when there is no file to count in.
 SendPiece counting_pieces(SendPiece send, std::string usage_file, Text app_id, WallClock now = wall_clock_ms);
 
 // Where the month stands now for the account a translation goes out with (usage_month.cpp, which a

@@ -1,7 +1,7 @@
 // Where the month stands, read on the window's thread when a click or a dialog needs it: a small
 // file read, the lock held only as long.
-#include "usage/usage_file.h"
 #include "service/usage.h"
+#include "usage/usage_file.h"
 
 MonthUsage month_usage(const Configuration& with) {
     const UsageMonth month = usage_month(wall_clock_ms());

@@ -15,10 +15,7 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // False when the lock could not be had in time, or the file not be made.
-    bool held() const { return held_; }
-
 private:
     std::intptr_t handle_ = -1;  // a descriptor, or a HANDLE
-    bool held_ = false;
+    bool held_ = false;  // false when the lock could not be had in time, or the file not be made
 };

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "account/account_file.h"
-#include "usage/file_lock.h"
 #include "system/clock.h"
+#include "usage/file_lock.h"
 
 FileLock::FileLock(const std::string& path, std::uint32_t wait_ms, bool make) {
     // Never blocking on open: something other than a file in its place must not hold the worker.

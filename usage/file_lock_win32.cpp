@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "account/account_file.h"
-#include "usage/file_lock.h"
 #include "account/wide_path_win32.h"
 #include "system/clock.h"
+#include "usage/file_lock.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import xsession  # noqa: E402
-from xsession import Display, Program, children, wait_until  # noqa: E402
+from xsession import DisplayTests, Program, children, wait_until  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
 
 STANDIN_LOG = None
@@ -39,15 +39,9 @@ def service_month():
     return now.year, now.month
 
 
-class UsageTests(unittest.TestCase):
+class UsageTests(DisplayTests, unittest.TestCase):
 
-    @classmethod
-    def setUpClass(cls):
-        cls.display = Display(window_manager=True).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.__exit__(None, None, None)
+    window_manager = True
 
     def setUp(self):
         config = tempfile.TemporaryDirectory()

@@ -319,11 +319,9 @@ class Program:
         clipboard.wait()
 
 
-class ProgramTests:
-    """Test-case mix-in: one display for the class, a fresh run of the program for each test.
-    The script sets `program_path` to the program it was given."""
+class DisplayTests:
+    """Test-case mix-in: one display for the class, with a window manager when it says so."""
 
-    program_path = None
     window_manager = False
     scale = 1.0
 
@@ -334,6 +332,13 @@ class ProgramTests:
     @classmethod
     def tearDownClass(cls):
         cls.display.__exit__(None, None, None)
+
+
+class ProgramTests(DisplayTests):
+    """Test-case mix-in: one display for the class, a fresh run of the program for each test.
+    The script sets `program_path` to the program it was given."""
+
+    program_path = None
 
     def setUp(self):
         self.program = Program(self.display, ProgramTests.program_path)

@@ -1,6 +1,5 @@
-// The account dialog on Windows: a real modal dialog (DialogBoxIndirectParamW, so Tab, Enter and
-// Esc work as in every dialog) from a template in memory that holds only the frame; the controls
-// are made in pixels at the screen's DPI, like the main window's, and sized to their texts.
+// The account dialog on Windows: a modal dialog (modal_dialog) whose controls are made in pixels at
+// the screen's DPI, like the main window's, and sized to their texts.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -25,17 +24,6 @@ enum : int { kHelpId = 100, kProblemId, kAppIdLabel, kAppIdBox, kKeyLabel, kKeyB
 
 // Design numbers at 96 DPI.
 constexpr int kClientWidth = 400, kMargin = 12, kGap = 8, kButtonWidth = 80, kButtonHeight = 26;
-
-// The frame alone: no controls, sized once its texts are measured.
-struct alignas(4) Template {
-    DLGTEMPLATE dialog;
-    WORD menu, window_class;
-    wchar_t title[7];
-};
-// The system reads the menu right after the 18 bytes of the header.
-static_assert(sizeof(DLGTEMPLATE) == 18 && offsetof(Template, menu) == 18);
-constexpr Template kTemplate = {
-    {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, 0, 0}, 0, 0, L"设置翻译账户"};
 
 struct Dialog {
     const AccountEntry* entry;
@@ -70,13 +58,6 @@ Text field_value(HWND control) {
     const Text value = utf16_to_ansi(text);
     SecureZeroMemory(text.data(), text.size() * sizeof(char16_t));  // it may be the key
     return value;
-}
-
-HWND make(Dialog& d, const wchar_t* window_class, const wchar_t* text, DWORD style, DWORD ex_style, int id) {
-    HWND control = CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, d.window,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(d.font), FALSE);
-    return control;
 }
 
 // Every control placed for the texts they hold now, and the dialog sized around them.
@@ -151,6 +132,7 @@ void lay_out(Dialog& d) {
 
 void on_init(Dialog& d) {
     const AccountEntry& entry = *d.entry;
+    SetWindowTextW(d.window, L"设置翻译账户");
     d.own_font = create_gui_font();
     d.font = d.own_font ? d.own_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     constexpr DWORD text_style = SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX;
@@ -159,26 +141,27 @@ void on_init(Dialog& d) {
     const INITCOMMONCONTROLSEX link_class{sizeof(INITCOMMONCONTROLSEX), ICC_LINK_CLASS};
     InitCommonControlsEx(&link_class);
     const Wide help(account_help);
-    if (!make(d, WC_LINK, help, WS_TABSTOP, 0, kHelpId)) make(d, L"STATIC", help, text_style, 0, kHelpId);
-    make(d, L"STATIC", Wide(entry.problem), text_style, 0, kProblemId);
-    make(d, L"STATIC", L"APP ID：", SS_LEFT | SS_NOPREFIX, 0, kAppIdLabel);
-    HWND app_id = make(d, L"EDIT", Wide(entry.app_id), box_style, WS_EX_CLIENTEDGE, kAppIdBox);
-    make(d, L"STATIC", L"密钥：", SS_LEFT | SS_NOPREFIX, 0, kKeyLabel);
-    HWND key = make(d, L"EDIT", Wide(entry.key), box_style | ES_PASSWORD, WS_EX_CLIENTEDGE, kKeyBox);
+    if (!make_control(d.window, d.font, WC_LINK, help, WS_TABSTOP, kHelpId))
+        make_control(d.window, d.font, L"STATIC", help, text_style, kHelpId);
+    make_control(d.window, d.font, L"STATIC", Wide(entry.problem), text_style, kProblemId);
+    make_control(d.window, d.font, L"STATIC", L"APP ID：", SS_LEFT | SS_NOPREFIX, kAppIdLabel);
+    HWND app_id = make_control(d.window, d.font, L"EDIT", Wide(entry.app_id), box_style, kAppIdBox, WS_EX_CLIENTEDGE);
+    make_control(d.window, d.font, L"STATIC", L"密钥：", SS_LEFT | SS_NOPREFIX, kKeyLabel);
+    HWND key = make_control(d.window, d.font, L"EDIT", Wide(entry.key), box_style | ES_PASSWORD, kKeyBox, WS_EX_CLIENTEDGE);
     d.mask = static_cast<wchar_t>(SendMessageW(key, EM_GETPASSWORDCHAR, 0, 0));
     // A key pasted from a web page cannot be checked as dots.
-    make(d, L"BUTTON", L"显示密钥", WS_TABSTOP | BS_AUTOCHECKBOX, 0, kShowKey);
+    make_control(d.window, d.font, L"BUTTON", L"显示密钥", WS_TABSTOP | BS_AUTOCHECKBOX, kShowKey);
     // The tier sets the free characters the month's count is shown against.
-    make(d, L"STATIC", L"账户版本：", SS_LEFT | SS_NOPREFIX, 0, kTierLabel);
-    HWND tier = make(d, L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, kTier);
+    make_control(d.window, d.font, L"STATIC", L"账户版本：", SS_LEFT | SS_NOPREFIX, kTierLabel);
+    HWND tier = make_control(d.window, d.font, L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kTier);
     for (const TierInfo& t : tiers()) {
         const Wide name{Text(t.name)};
         const LRESULT at = SendMessageW(tier, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(name)));
         if (t.tier == d.month.tier) SendMessageW(tier, CB_SETCURSEL, at, 0);
     }
-    make(d, L"STATIC", Wide(usage_line(d.month.usage, d.month.tier)), text_style, 0, kUsage);
-    make(d, L"BUTTON", L"保存", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
-    make(d, L"BUTTON", L"取消", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
+    make_control(d.window, d.font, L"STATIC", Wide(usage_line(d.month.usage, d.month.tier)), text_style, kUsage);
+    make_control(d.window, d.font, L"BUTTON", L"保存", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
+    make_control(d.window, d.font, L"BUTTON", L"取消", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
     lay_out(d);
     centre_over_owner(d.window);
     HWND first = entry.app_id.empty() ? app_id : key;
@@ -254,6 +237,5 @@ bool account_dialog(const MainWindow& owner_window, const AccountEntry& entry) {
     Dialog d{&entry, screen_dpi_scale()};
     d.month = account_usage();
     const auto owner = static_cast<HWND>(owner_window.native_window());
-    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &kTemplate.dialog, owner, dialog_proc,
-                                   reinterpret_cast<LPARAM>(&d)) == IDOK;
+    return modal_dialog(owner, dialog_proc, reinterpret_cast<LPARAM>(&d)) == IDOK;
 }

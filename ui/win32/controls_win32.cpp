@@ -1,6 +1,7 @@
 #include "ui/win32/controls_win32.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "text/charset.h"
 
@@ -46,6 +47,31 @@ void centre_over_owner(HWND window) {
     const int w = own.right - own.left, h = own.bottom - own.top;
     SetWindowPos(window, nullptr, over.left + (over.right - over.left - w) / 2, over.top + (over.bottom - over.top - h) / 2,
                  0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+// The frame alone, in dialog units that do not matter: each dialog sizes itself in pixels.
+struct alignas(4) Template {
+    DLGTEMPLATE dialog;
+    WORD menu, window_class, title;
+};
+// The system reads the menu right after the 18 bytes of the header.
+static_assert(sizeof(DLGTEMPLATE) == 18 && offsetof(Template, menu) == 18);
+constexpr Template kTemplate = {{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, 0, 0}, 0, 0, 0};
+
+}  // namespace
+
+INT_PTR modal_dialog(HWND owner, DLGPROC proc, LPARAM param) {
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &kTemplate.dialog, owner, proc, param);
+}
+
+HWND make_control(HWND parent, HFONT font, const wchar_t* window_class, const wchar_t* text, DWORD style, int id,
+                  DWORD ex_style) {
+    HWND control = CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
 }
 
 Wide::Wide(const Text& text) : units(ansi_to_utf16(text)) {}

@@ -1,11 +1,9 @@
-// The question before the month's free allowance is passed, on Windows: a real modal dialog
-// (DialogBoxIndirectParamW, so Tab, Enter and Esc work as in every dialog) made in pixels at the
-// screen's DPI and sized to its words. 取消 is the default: Enter alone never sends a text that
+// The question before the month's free allowance is passed, on Windows: a modal dialog sized to
+// its words. 取消 is the default: Enter alone never sends a text that
 // costs money.
 #include <windows.h>
 
 #include <algorithm>
-#include <cstddef>
 
 #include "ui/usage_question.h"
 #include "ui/win32/controls_win32.h"
@@ -18,14 +16,6 @@ enum : int { kIconId = 100, kWordsId, kReminderOffId };
 // Design numbers at 96 DPI.
 constexpr int kWordsWidth = 380, kMargin = 12, kGap = 8, kButtonWidth = 80, kButtonHeight = 26;
 
-// The frame alone: its caption and controls are added when it opens.
-struct alignas(4) Template {
-    DLGTEMPLATE dialog;
-    WORD menu, window_class, title;
-};
-static_assert(sizeof(DLGTEMPLATE) == 18 && offsetof(Template, menu) == 18);
-constexpr Template kTemplate = {{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, 0, 0, 0}, 0, 0, 0};
-
 struct Question {
     const Text* words;
     DpiScale px;
@@ -33,23 +23,16 @@ struct Question {
     bool reminder_off = false;
 };
 
-HWND make(HWND dialog, HFONT font, const wchar_t* window_class, const wchar_t* text, DWORD style, int id) {
-    HWND control = CreateWindowExW(0, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
-
 void on_init(HWND dialog, Question& q) {
     SetWindowTextW(dialog, Wide(usage_question_title));
     q.own_font = create_gui_font();
     HFONT font = q.own_font ? q.own_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HWND icon = make(dialog, font, L"STATIC", nullptr, SS_ICON, kIconId);
+    HWND icon = make_control(dialog, font, L"STATIC", nullptr, SS_ICON, kIconId);
     SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_WARNING))), 0);
-    HWND words = make(dialog, font, L"STATIC", Wide(*q.words), SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX, kWordsId);
-    make(dialog, font, L"BUTTON", L"本月不再提醒", WS_TABSTOP | BS_AUTOCHECKBOX, kReminderOffId);
-    make(dialog, font, L"BUTTON", L"翻译", WS_TABSTOP | BS_PUSHBUTTON, IDOK);
-    HWND cancel = make(dialog, font, L"BUTTON", L"取消", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL);
+    HWND words = make_control(dialog, font, L"STATIC", Wide(*q.words), SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX, kWordsId);
+    make_control(dialog, font, L"BUTTON", L"本月不再提醒", WS_TABSTOP | BS_AUTOCHECKBOX, kReminderOffId);
+    make_control(dialog, font, L"BUTTON", L"翻译", WS_TABSTOP | BS_PUSHBUTTON, IDOK);
+    HWND cancel = make_control(dialog, font, L"BUTTON", L"取消", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL);
     SendMessageW(dialog, DM_SETDEFID, IDCANCEL, 0);
 
     const DpiScale& px = q.px;
@@ -113,7 +96,6 @@ INT_PTR CALLBACK question_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
 UsageAnswer usage_question(const MainWindow& owner, const Text& question) {
     Question q{&question, screen_dpi_scale()};
     const auto window = static_cast<HWND>(owner.native_window());
-    const bool send = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &kTemplate.dialog, window, question_proc,
-                                              reinterpret_cast<LPARAM>(&q)) == IDOK;
+    const bool send = modal_dialog(window, question_proc, reinterpret_cast<LPARAM>(&q)) == IDOK;
     return {send, q.reminder_off};
 }
