@@ -540,10 +540,15 @@ TEST_F(QuorvaneAt144DpiTest, OpensAtOneAndAHalfTimesTheDesignAndFollowsResizes) 
         {888, 669, {12, 12, 354, 594}, {504, 12, 354, 594}, {391, 289, 84, 72}},
     };
     for (const Case& c : cases) {
-        // Without WM_WINDOWPOSCHANGING the system's smallest tracking size does not apply.
-        SetWindowPos(window_, nullptr, 0, 0, c.w, c.h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+        // Without WM_WINDOWPOSCHANGING the system's smallest tracking size does not apply. Wine on a
+        // loaded X server can answer a resize with a size of its own a moment later: asked again then.
+        const auto resize = [&] {
+            SetWindowPos(window_, nullptr, 0, 0, c.w, c.h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+        };
+        const auto resized = [&] { return outer_box(window_).width == c.w && outer_box(window_).height == c.h; };
+        resize();
         const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
-        ASSERT_TRUE(wait_until([&] { return outer_box(window_).width == c.w && outer_box(window_).height == c.h; }))
+        ASSERT_TRUE(wait_until(resized, 2000) || (resize(), wait_until(resized)))
             << size << ": the window is " << outer_box(window_);
         expect_layout(c.input, c.output, c.button, size.c_str());
     }

@@ -243,6 +243,13 @@ TEST_F(TargetLanguageWin32Test, TheLanguageChosenGoesOutIsSavedAndOutlivesAResta
     press(VK_UP);
     press(VK_UP);
     press(VK_RIGHT);
+    // The list open before the keys that walk it: on a loaded machine they could reach the menu first.
+    const auto menus_shown = [] {
+        int shown = 0;
+        for (HWND menu = nullptr; (menu = FindWindowExW(nullptr, menu, L"#32768", nullptr));) shown += IsWindowVisible(menu) != 0;
+        return shown;
+    };
+    ASSERT_TRUE(wait_until([&] { return menus_shown() == 2; })) << "no list of languages";
     for (int i = 0; i < 5; ++i) press(VK_DOWN);
     press(VK_RETURN);
     ASSERT_TRUE(wait_until([] { return !FindWindowW(L"#32768", nullptr) ||
@@ -332,7 +339,14 @@ TEST_F(UsageWin32Test, TheAccountDialogShowsTheMonthsCountAndKeepsTheTierChosen)
     EXPECT_LE(shown.bottom, client.bottom);
 
     // 高级版: the line follows at once, and 保存 keeps it with the account.
-    click_on(lists[0]);
+    // Open before the keys: Wine on a loaded X server can drop a click, and the keys would go to
+    // the field that has the focus.
+    bool dropped = false;
+    for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
+        click_on(lists[0]);
+        dropped = wait_until([&] { return SendMessageW(lists[0], CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000);
+    }
+    ASSERT_TRUE(dropped) << "the list did not open";
     press(VK_DOWN);
     press(VK_RETURN);
     EXPECT_TRUE(wait_until([&] { return text_of(line).find("占高级版每月免费额度（100 万字符，以官网为准）的 1%") != std::string::npos; }))
