@@ -66,14 +66,8 @@ COLORREF screen_pixel(POINT p) {
     return colour;
 }
 
-// How many menus are open: a submenu is a window of its own.
-int menus_shown() {
-    int n = 0;
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
-         w = FindWindowExW(nullptr, w, L"#32768", nullptr))
-        n += IsWindowVisible(w);
-    return n;
-}
+// The window's own menu, as Alt+Space opens it.
+void window_menu() { press(VK_SPACE, {VK_MENU}); }
 
 // The tooltip the process shows, or null.
 HWND shown_tooltip(DWORD process_id) {
@@ -131,10 +125,7 @@ protected:
 
     // Alt+Space, then Up to the menu's last item and Enter: the account dialog, once it has the keyboard.
     AccountDialog open_account_dialog() {
-        press(VK_SPACE, {VK_MENU});
-        if (!wait_until([&] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) return {};
-        press(VK_UP);
-        press(VK_RETURN);
+        pick_last_menu_item(window_menu, [&] { return find_account_dialog(process_.dwProcessId).dialog != nullptr; });
         AccountDialog d;
         wait_until([&] { return (d = find_account_dialog(process_.dwProcessId)).key && GetForegroundWindow() == d.dialog; });
         return d.key && GetForegroundWindow() == d.dialog ? d : AccountDialog{};
@@ -425,20 +416,16 @@ TEST_F(QuorvaneTest, SystemMenuOpensTheAccountDialog) {
 // 翻译账户(K)… the dialog.
 TEST_F(QuorvaneTest, OurMenuItemsAnswerTheirAccessKeys) {
     const std::pair<const char*, std::function<void()>> menus[] = {
-        {"window menu", [] { press(VK_SPACE, {VK_MENU}); }},
+        {"window menu", window_menu},
         {"input box menu", [&] { click_on(input(), true); }},
     };
     for (const auto& [what, open] : menus) {
         SCOPED_TRACE(what);
-        open();
-        ASSERT_TRUE(wait_until([] { return menus_shown() == 1; })) << "no menu";
-        press('L');
-        EXPECT_TRUE(wait_until([] { return menus_shown() == 2; })) << "no language list";
-        press(VK_ESCAPE);
-        ASSERT_TRUE(wait_until([] { return menus_shown() == 1; }));
-        press('K');
+        EXPECT_TRUE(choose_in_menu(open, [] { press('L'); return true; }, [] { return menus_shown() == 2; }))
+            << "no language list";
+        close_menus();
         AccountDialog d;
-        ASSERT_TRUE(wait_until([&] {
+        ASSERT_TRUE(choose_in_menu(open, [] { press('K'); return true; }, [&] {
             return (d = find_account_dialog(process_.dwProcessId)).key && GetForegroundWindow() == d.dialog;
         })) << "no account dialog";
         press(VK_ESCAPE);

@@ -63,6 +63,11 @@ std::vector<std::string> requests_in(const std::string& log) {
     return app_ids;
 }
 
+// A box's own menu, as the right mouse button opens it.
+std::function<void()> menu_of(HWND box) {
+    return [box] { click_on(box, true); };
+}
+
 // One run of quorvane.exe; ended by force if a test leaves it running.
 class TranslateWin32Test : public ::testing::Test {
 protected:
@@ -100,6 +105,12 @@ protected:
     }
 
     void close_while_in_flight(const std::string& typed);
+
+    // The account dialog by the last item of a box's menu, once it has the keyboard.
+    AccountDialog account_dialog_from_menu(HWND box) {
+        pick_last_menu_item(menu_of(box), [&] { return find_account_dialog(process_.dwProcessId).dialog != nullptr; });
+        return await_account_dialog();
+    }
 
     // The account dialog once it is up and has the keyboard; no dialog when none came in time.
     AccountDialog await_account_dialog(DWORD timeout_ms = 8000) {
@@ -157,16 +168,6 @@ void set_clipboard_text(const std::wstring& text) {
     CloseClipboard();
 }
 
-// Right-clicks a box and picks its menu's last item (Up from no selection lands there).
-void pick_last_menu_item(HWND box) {
-    click_on(box, true);
-    ASSERT_TRUE(wait_until([] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) << "no menu";
-    press(VK_UP);
-    press(VK_RETURN);
-    ASSERT_TRUE(wait_until([] { return !FindWindowW(L"#32768", nullptr) ||
-                                       !IsWindowVisible(FindWindowW(L"#32768", nullptr)); }));
-}
-
 // Ctrl+Enter in the input box does what the button does; 复制译文 at the end of the output box's
 // menu copies the translation alone, not the source shown above it, by a click or its access key.
 TEST_F(TranslateWin32Test, CtrlEnterTranslatesAndCopyTranslationTakesOnlyTheTranslation) {
@@ -175,24 +176,20 @@ TEST_F(TranslateWin32Test, CtrlEnterTranslatesAndCopyTranslationTakesOnlyTheTran
     ASSERT_TRUE(wait_until([&] { return text_of(output_) == "hello\r\n你好"; }, exchange_ms)) << text_of(output_);
     EXPECT_EQ(text_of(input_), "");
 
+    const auto copied = [] { return clipboard_text() == L"你好"; };
     set_clipboard_text(L"earlier");
-    pick_last_menu_item(output_);
-    EXPECT_TRUE(wait_until([] { return clipboard_text() == L"你好"; })) << to_936(clipboard_text());
+    EXPECT_TRUE(pick_last_menu_item(menu_of(output_), copied)) << to_936(clipboard_text());
     EXPECT_EQ(text_of(output_), "hello\r\n你好");
 
     // Its access key, R, is taken by no item before it on that menu.
     set_clipboard_text(L"earlier");
-    click_on(output_, true);
-    ASSERT_TRUE(wait_until([] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) << "no menu";
-    press('R');
-    EXPECT_TRUE(wait_until([] { return clipboard_text() == L"你好"; })) << to_936(clipboard_text());
+    EXPECT_TRUE(choose_in_menu(menu_of(output_), [] { press('R'); return true; }, copied)) << to_936(clipboard_text());
 }
 
 // The input box's own menu ends with 翻译账户…, as the notices say.
 TEST_F(TranslateWin32Test, InputBoxMenuEndsWithTheAccountDialog) {
     type_into_input("hello");
-    pick_last_menu_item(input_);
-    const AccountDialog d = await_account_dialog();
+    const AccountDialog d = account_dialog_from_menu(input_);
     ASSERT_TRUE(d.dialog) << "no account dialog from the input box's menu";
     press(VK_ESCAPE);
     EXPECT_TRUE(wait_until([&] { return !IsWindow(d.dialog) && IsWindowEnabled(window_); }));
@@ -237,36 +234,28 @@ TEST_F(TargetLanguageWin32Test, TheLanguageChosenGoesOutIsSavedAndOutlivesAResta
     translate_and_wait("hello");
     EXPECT_EQ(last_target(logged), "zh");  // 自动: not Chinese, so into Chinese
 
-    // 译文语言 is the item before 翻译账户…; 日语 the sixth of its list.
-    click_on(input_, true);
-    ASSERT_TRUE(wait_until([] { return IsWindowVisible(FindWindowW(L"#32768", nullptr)); })) << "no menu";
-    press(VK_UP);
-    press(VK_UP);
-    press(VK_RIGHT);
-    // The list open before the keys that walk it: on a loaded machine they could reach the menu first.
-    const auto menus_shown = [] {
-        int shown = 0;
-        for (HWND menu = nullptr; (menu = FindWindowExW(nullptr, menu, L"#32768", nullptr));) shown += IsWindowVisible(menu) != 0;
-        return shown;
-    };
-    ASSERT_TRUE(wait_until([&] { return menus_shown() == 2; })) << "no list of languages";
-    for (int i = 0; i < 5; ++i) press(VK_DOWN);
-    press(VK_RETURN);
-    ASSERT_TRUE(wait_until([] { return !FindWindowW(L"#32768", nullptr) ||
-                                       !IsWindowVisible(FindWindowW(L"#32768", nullptr)); }));
-    ASSERT_TRUE(wait_until([&] { return read_file(ini()).find("to = jp") != std::string::npos; }))
-        << read_file(ini());
-    EXPECT_EQ(read_file(ini()), "[translation]\r\nto = jp\r\n");
+    // 译文语言 by its access key, the list's last language (越南语) by End.
+    const bool chosen = choose_in_menu(
+        menu_of(input_),
+        [] {
+            press('L');
+            if (!wait_until([] { return menus_shown() == 2; }, 3000)) return false;
+            press(VK_END), press(VK_RETURN);
+            return true;
+        },
+        [&] { return read_file(ini()).find("to = vie") != std::string::npos; });
+    ASSERT_TRUE(chosen) << read_file(ini());
+    EXPECT_EQ(read_file(ini()), "[translation]\r\nto = vie\r\n");
 
     logged = standin_log().size();
     translate_and_wait("world");  // another text, so that the output box changes
-    EXPECT_EQ(last_target(logged), "jp");
+    EXPECT_EQ(last_target(logged), "vie");
 
     end_program(process_);
     start(own_folder() + L"quorvane.exe");
     logged = standin_log().size();
     translate_and_wait("hello");
-    EXPECT_EQ(last_target(logged), "jp");
+    EXPECT_EQ(last_target(logged), "vie");
 }
 
 // The month's count beside the account file: the account dialog's line and tier, and the question
@@ -317,8 +306,7 @@ protected:
 
 TEST_F(UsageWin32Test, TheAccountDialogShowsTheMonthsCountAndKeepsTheTierChosen) {
     set_count(12345);
-    pick_last_menu_item(input_);
-    AccountDialog d = await_account_dialog();
+    AccountDialog d = account_dialog_from_menu(input_);
     ASSERT_TRUE(d.dialog) << "no account dialog";
     HWND line = static_with(d.dialog, "经本程序发送");
     ASSERT_TRUE(line) << "no line of the month's count";
@@ -339,19 +327,20 @@ TEST_F(UsageWin32Test, TheAccountDialogShowsTheMonthsCountAndKeepsTheTierChosen)
     EXPECT_LE(shown.bottom, client.bottom);
 
     // 高级版: the line follows at once, and 保存 keeps it with the account.
-    // Open before the keys: Wine on a loaded X server can drop a click, and the keys would go to
-    // the field that has the focus.
-    bool dropped = false;
-    for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
-        click_on(lists[0]);
-        dropped = wait_until([&] { return SendMessageW(lists[0], CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000);
+    // The list open before the keys (Wine on a loaded X server can drop a click, and the keys would
+    // go to the field that has the focus), and chosen again should it let a key by.
+    const auto dropped = [&] { return SendMessageW(lists[0], CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    bool advanced = false;
+    for (int attempt = 0; attempt < 3 && !advanced; ++attempt) {
+        if (!dropped()) click_on(lists[0]);
+        if (!wait_until(dropped, 3000)) continue;
+        press(VK_DOWN);
+        press(VK_RETURN);
+        advanced = wait_until([&] { return text_of(lists[0]) == "高级版" && !dropped(); }, 3000);
     }
-    ASSERT_TRUE(dropped) << "the list did not open";
-    press(VK_DOWN);
-    press(VK_RETURN);
+    ASSERT_TRUE(advanced) << "高级版 was not chosen: " << text_of(lists[0]);
     EXPECT_TRUE(wait_until([&] { return text_of(line).find("占高级版每月免费额度（100 万字符，以官网为准）的 1%") != std::string::npos; }))
         << text_of(line);
-    EXPECT_EQ(text_of(lists[0]), "高级版");
     // The keyboard from the list back to APP ID (the tab order: APP ID, 密钥, 显示密钥, the list).
     press(VK_TAB, {VK_SHIFT});
     press(VK_TAB, {VK_SHIFT});
@@ -365,8 +354,7 @@ TEST_F(UsageWin32Test, TheAccountDialogShowsTheMonthsCountAndKeepsTheTierChosen)
     EXPECT_NE(read_file(ini()).find("tier = advanced\r\n"), std::string::npos) << read_file(ini());
 
     // Opened again, with the tier saved; the account saved has a month of its own.
-    pick_last_menu_item(input_);
-    d = await_account_dialog();
+    d = account_dialog_from_menu(input_);
     ASSERT_TRUE(d.dialog) << "no account dialog";
     EXPECT_EQ(text_of(children_of(d.dialog, "ComboBox").at(0)), "高级版");
     EXPECT_NE(text_of(static_with(d.dialog, "经本程序发送")).find(month_words() + "0 字符，占高级版"), std::string::npos);

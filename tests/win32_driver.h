@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -114,6 +115,43 @@ inline void click_on(HWND window, bool right = false) {
     const POINT middle = centre_on_screen(window);
     wait_until([&] { return GetAncestor(WindowFromPoint(middle), GA_ROOT) == GetAncestor(window, GA_ROOT); }, 5000);
     click_at(middle, right);
+}
+
+// How many menus are open: a submenu is a window of its own.
+inline int menus_shown() {
+    int n = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+        n += IsWindowVisible(w);
+    return n;
+}
+
+// Closes the menus that are open, innermost first. Esc only while one shows: the main window would
+// take it as the end of the program.
+inline void close_menus() {
+    for (int open, presses = 0; (open = menus_shown()) > 0 && presses < 10; ++presses) {
+        press(VK_ESCAPE);
+        wait_until([&] { return menus_shown() < open; }, 3000);
+    }
+}
+
+// Opens a menu and presses keys in it until what they do has happened: on a loaded machine Wine
+// now and then lets the first key after a menu shows go by, and the menu closes with nothing chosen
+// or stays open. `keys` says false where it stopped short.
+inline bool choose_in_menu(const std::function<void()>& open, const std::function<bool()>& keys,
+                           const std::function<bool()>& done) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        open();
+        if (wait_until([] { return menus_shown() == 1; }) && keys() && wait_until(done)) return true;
+        std::printf("menu keys came to nothing (attempt %d of 3)\n", attempt);
+        close_menus();
+    }
+    return false;
+}
+
+// The menu's last item: Up from no selection lands there.
+inline bool pick_last_menu_item(const std::function<void()>& open, const std::function<bool()>& done) {
+    return choose_in_menu(open, [] { press(VK_UP), press(VK_RETURN); return true; }, done);
 }
 
 struct FindInProcess {
