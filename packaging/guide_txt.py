@@ -4,8 +4,8 @@ lines wrapped to a width that fits a default Notepad window, never inside a term
 a number and its unit or a code and its number.
 
 Handles what docs/使用说明.md uses: # headings, paragraphs, "- " and "1. " lists, ``` blocks,
-**bold** and `code`. Anything else it does not know (a table) stops it, so nothing slips
-through as raw Markdown. Usage: guide_txt.py SOURCE.md TARGET.txt
+**bold** and `code`; a picture on a line of its own is left out (Notepad shows none). Anything
+else it does not know (a table) stops it, so nothing slips through as raw Markdown. Usage: guide_txt.py SOURCE.md TARGET.txt
 """
 import re
 import sys
@@ -119,9 +119,13 @@ def convert(md):
         if block is not None:
             block.append(line)
             continue
+        if re.fullmatch(r"!\[[^\]]*\]\([^)]*\)", line):
+            flush()
+            continue
         if not line:
             flush()
-            out.append("")
+            if out and out[-1] != "":  # one blank line where a picture stood between two
+                out.append("")
             continue
         heading = re.match(r"(#+) (.*)", line)
         item = re.match(r"(- |\d+\. )(.*)", line)

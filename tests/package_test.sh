@@ -113,9 +113,10 @@ guide = read("使用说明.txt", True)
 read("quorvane.ini.example", True)
 marks = re.compile(r"\*\*|`|^\s*#|^\s*\|?\s*:?-{3,}:?\s*\||\]\(", re.M)
 assert not marks.search(guide), marks.search(guide).group()
-# Every word of the Markdown, in order: nothing dropped on the way to plain text.
+# Every word of the Markdown but its pictures', in order: nothing dropped on the way to plain text.
 words = lambda t: re.sub(r"[\W_]", "", t)
-assert words(guide) == words(open(f"{root}/docs/使用说明.md", encoding="utf-8").read()), "the guide lost text"
+markdown = re.sub(r"^!\[[^\]]*\]\([^)]*\)$", "", open(f"{root}/docs/使用说明.md", encoding="utf-8").read(), flags=re.M)
+assert words(guide) == words(markdown), "the guide lost text"
 licence = read("LICENSE.txt", False)
 assert licence.startswith(open(f"{root}/LICENSE", encoding="utf-8").read()), "LICENSE.txt"
 assert "Copyright (c) 2010 Serge Zaitsev" in licence and "jsmn" in licence, "LICENSE.txt lacks jsmn's notice"
