@@ -5,7 +5,8 @@ a number and its unit or a code and its number.
 
 Handles what docs/使用说明.md uses: # headings, paragraphs, "- " and "1. " lists, ``` blocks,
 **bold** and `code`; a picture on a line of its own is left out (Notepad shows none). Anything
-else it does not know (a table) stops it, so nothing slips through as raw Markdown. Usage: guide_txt.py SOURCE.md TARGET.txt
+else it does not know (a table) stops it, so nothing slips through as raw Markdown.
+Usage: guide_txt.py SOURCE.md TARGET.txt
 """
 import re
 import sys
@@ -13,6 +14,8 @@ import unicodedata
 
 WIDTH = 76  # display columns; a Chinese character takes two
 KEEP = "\x00"  # a space inside `code` while wrapping: a command is never broken across lines
+
+PICTURE = re.compile(r"!\[[^\]]*\]\([^)]*\)")  # ![what it shows](file)
 
 CLOSING = set("，。、；：？！）》」』】”’…,.;:?!)")
 OPENING = set("（《「『【“‘(")
@@ -119,7 +122,7 @@ def convert(md):
         if block is not None:
             block.append(line)
             continue
-        if re.fullmatch(r"!\[[^\]]*\]\([^)]*\)", line):
+        if PICTURE.fullmatch(line):
             flush()
             continue
         if not line:

@@ -115,7 +115,10 @@ marks = re.compile(r"\*\*|`|^\s*#|^\s*\|?\s*:?-{3,}:?\s*\||\]\(", re.M)
 assert not marks.search(guide), marks.search(guide).group()
 # Every word of the Markdown but its pictures', in order: nothing dropped on the way to plain text.
 words = lambda t: re.sub(r"[\W_]", "", t)
-markdown = re.sub(r"^!\[[^\]]*\]\([^)]*\)$", "", open(f"{root}/docs/使用说明.md", encoding="utf-8").read(), flags=re.M)
+sys.path.insert(0, f"{root}/packaging")
+sys.dont_write_bytecode = True  # nothing left beside the sources
+from guide_txt import PICTURE
+markdown = PICTURE.sub("", open(f"{root}/docs/使用说明.md", encoding="utf-8").read())
 assert words(guide) == words(markdown), "the guide lost text"
 licence = read("LICENSE.txt", False)
 assert licence.startswith(open(f"{root}/LICENSE", encoding="utf-8").read()), "LICENSE.txt"
