@@ -33,6 +33,8 @@ Settings settings_from_ini(std::string_view contents, const Text& file) {
         else
             settings.target_fault = text_concat({file, " 中 [translation] 的 to 不是可选的译文语言：", to});
     }
+    const Text join(ini_value(contents, "translation", "join_lines").value);
+    if (text_compare(join, "false") == 0) settings.join_lines = false;  // without case, as names are matched
     settings.tier = tier_from_code(ini_value(contents, "account", "tier").value);
     return settings;
 }
@@ -40,4 +42,9 @@ Settings settings_from_ini(std::string_view contents, const Text& file) {
 Text save_target(std::string_view code) {
     if (!known_target(code)) return "不是可选的译文语言";
     return edit_account_file([&](std::string_view contents) { return ini_with_values(contents, "translation", {{"to", code}}); });
+}
+
+Text save_join_lines(bool join) {
+    return edit_account_file(
+        [&](std::string_view contents) { return ini_with_values(contents, "translation", {{"join_lines", join ? "true" : "false"}}); });
 }

@@ -1,5 +1,6 @@
 // What the account file says beside the account: where the service is ([service] url), the
-// language translations go into ([translation] to) and the account's tier ([account] tier).
+// language translations go into ([translation] to), whether hard-wrapped lines are joined into
+// paragraphs ([translation] join_lines) and the account's tier ([account] tier).
 #pragma once
 
 #include <span>
@@ -27,6 +28,7 @@ struct Settings {
     Text service_fault{};  // why the file's [service] url cannot be used; empty when it can
     Text target = "auto";  // a code of target_languages()
     Text target_fault{};   // why the file's [translation] to cannot be used; empty when it can
+    bool join_lines = true;  // an unknown value is the default, without a word: it harms nothing
     Tier tier = Tier::standard;  // only what the month's count is set against: an unknown one is the default
 };
 
@@ -36,3 +38,6 @@ Settings settings_from_ini(std::string_view contents, const Text& file);
 // Writes the language chosen for translations into the account file in use, its other lines kept.
 // Empty when saved, else what went wrong, naming the file.
 Text save_target(std::string_view code);
+
+// The same for whether lines are joined into paragraphs.
+Text save_join_lines(bool join);

@@ -4,6 +4,7 @@
 
 #include "net/http.h"
 #include "reply/reply.h"
+#include "service/paragraphs.h"
 #include "service/signing.h"
 #include "service/target.h"
 #include "service/translate_pieces.h"
@@ -29,7 +30,13 @@ Translation translate_text(const Text& source, const Configuration& with, const 
     // Whatever a reply makes the reading ask for, running short of memory ends this translation,
     // never the program.
     try {
-        return translate_in_pieces(source, counting_pieces(send_piece, with.usage_file, account.app_id), token, report);
+        // What is sent is the text as its reader means it: a paragraph a line, unless switched off.
+        const JoinedText sent = settings.join_lines ? join_lines(source) : as_typed(source);
+        Translation t = translate_in_pieces(sent.text, counting_pieces(send_piece, with.usage_file, account.app_id),
+                                            token, report);
+        // What is left to translate is counted in the bytes of the source as typed.
+        t.partial_source_size = source_offset(sent, t.partial_source_size);
+        return t;
     } catch (const std::bad_alloc&) {
         return failed(FailureKind::too_large);
     }
