@@ -358,6 +358,36 @@ TEST(AccountIniTest, TheAccountSectionGivesTheTier) {
     }
 }
 
+TEST(AccountIniTest, TheTranslationSectionSaysWhetherLinesAreJoined) {
+    struct Case {
+        std::string ini;
+        bool join;
+    } cases[] = {
+        {good_ini, true},
+        {std::string(good_ini) + "[translation]\njoin_lines = false\n", false},
+        {"[Translation]\r\nJOIN_LINES=\"False\"\r\n" + std::string(good_ini), false},
+        {std::string(good_ini) + "[translation]\njoin_lines = true\n", true},
+        {std::string(good_ini) + "[translation]\njoin_lines = no\n", true},  // unknown: the default, no fault
+        {std::string(good_ini) + "join_lines = false\n", true},                // not [translation]
+    };
+    for (const auto& c : cases) {
+        const Configuration with = configuration_from_ini(c.ini, "quorvane.ini");
+        EXPECT_EQ(with.account.fault, Text()) << c.ini;
+        EXPECT_EQ(with.settings.target_fault, Text()) << c.ini;
+        EXPECT_EQ(with.settings.join_lines, c.join) << c.ini;
+    }
+}
+
+TEST_F(AccountTest, JoiningLinesIsSavedBesideTheLanguage) {
+    fs::remove_all(fs::path(per_user().path).parent_path());
+    EXPECT_EQ(save_target("jp"), Text());
+    EXPECT_EQ(save_join_lines(false), Text());
+    EXPECT_EQ(read_file(per_user().path), "[translation]\r\nto = jp\r\njoin_lines = false\r\n");
+    EXPECT_FALSE(read_configuration().settings.join_lines);
+    EXPECT_EQ(save_join_lines(true), Text());
+    EXPECT_TRUE(read_configuration().settings.join_lines);
+}
+
 TEST_F(AccountTest, TheTierIsSavedBesideTheAccount) {
     fs::remove_all(fs::path(per_user().path).parent_path());
     EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());

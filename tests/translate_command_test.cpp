@@ -81,6 +81,8 @@ int dialogs_open = 0, most_dialogs_open = 0;
 std::vector<Text> saved_targets;
 Text save_fault;            // what save_target answers
 std::vector<Text> sent_to;  // the target language each was sent with
+std::vector<bool> saved_joins;  // each 自动合并断行 saved
+std::vector<bool> sent_joined;  // whether each was sent with its lines joined
 // The month's count as the usage file would keep it: characters by APP ID and month, the months
 // with the reminder off, and the month the wall clock is in.
 std::map<std::pair<std::string, int>, std::uint64_t> used;
@@ -128,6 +130,8 @@ protected:
         saved_targets.clear();
         save_fault = {};
         sent_to.clear();
+        saved_joins.clear();
+        sent_joined.clear();
         account = {"52718364950127384", "Hq7ZrW2mTfo9YcNp_Lx3", {}, {}};
         dialog_answer = [](const AccountEntry&) { return false; };
         workers.clear();
@@ -462,6 +466,31 @@ TEST_F(TranslateCommandTest, ALanguageThatCannotBeSavedHoldsForThisRunAndSaysSo)
     EXPECT_EQ(sent_to, std::vector<Text>{"jp"});
 }
 
+// 自动合并断行 switched off goes with the next translation and is saved; unsaved, it holds for the
+// run, as a language does, and the notice says which way it was switched.
+TEST_F(TranslateCommandTest, JoiningLinesSwitchedOffIsSavedAndObeyed) {
+    EXPECT_TRUE(controller.join_lines());
+    window.input = "hello";
+    click(controller);
+    controller.choose_join_lines(false);
+    EXPECT_FALSE(controller.join_lines());
+    window.input = "hello";
+    click(controller);
+    EXPECT_EQ(saved_joins, std::vector<bool>{false});
+    EXPECT_EQ(sent_joined, (std::vector<bool>{true, false}));
+
+    save_fault = "无法写入 quorvane.ini";
+    controller.choose_join_lines(true);
+    EXPECT_TRUE(controller.join_lines());
+    ASSERT_EQ(other_notices.size(), 1u);
+    EXPECT_EQ(other_notices[0].first, Text("未能保存设置"));
+    EXPECT_EQ(other_notices[0].second, Text("自动合并断行已打开，本次运行中有效；但这一选择未能保存，下次启动后需要重新选择。"
+                                            "无法写入 quorvane.ini。"));
+    window.input = "hello";
+    click(controller);
+    EXPECT_EQ(sent_joined, (std::vector<bool>{true, false, true}));
+}
+
 // A long text whose second piece fails: the first piece's translation is shown, the rest stays in
 // the input box, and a click on it adds its translation below.
 TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesOn) {
@@ -642,6 +671,7 @@ Translation translate_text(const Text& source, const Configuration& with, const 
     sent.push_back(source);
     sent_with.push_back(with.account.app_id);
     sent_to.push_back(with.settings.target);
+    sent_joined.push_back(with.settings.join_lines);
     // The scripted translation runs first, so that a test can close the window before the progress.
     Translation result = translation(source);
     if (counted_by_service(result)) used[{with.account.app_id.str(), month_number(this_month)}] += characters_to_send(source);
@@ -685,6 +715,10 @@ bool account_dialog(const MainWindow&, const AccountEntry& entry) {
 }
 Text save_target(std::string_view code) {
     saved_targets.emplace_back(code);
+    return save_fault;
+}
+Text save_join_lines(bool join) {
+    saved_joins.push_back(join);
     return save_fault;
 }
 

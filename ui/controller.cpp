@@ -37,6 +37,13 @@ std::string_view target_name(std::string_view code) {
     return code;
 }
 
+// Nothing failed to translate: a caption of its own, and the choice holds for this run.
+void warn_unsaved(const MainWindow& owner, std::string_view choice, const Text& fault) {
+    if (fault.empty()) return;
+    warning_message_box(owner, "未能保存设置",
+                        text_concat({choice, "，本次运行中有效；但这一选择未能保存，下次启动后需要重新选择。", fault, "。"}));
+}
+
 }  // namespace
 
 void WindowController::translate_click() {
@@ -82,11 +89,16 @@ void WindowController::account_command() {
 
 void WindowController::choose_target(std::string_view code) {
     chosen_ = Text(code);
-    // Nothing failed to translate: a caption of its own, and the choice holds for this run.
-    if (const Text fault = save_target(code); !fault.empty())
-        warning_message_box(window_, "未能保存设置",
-                            text_concat({"译文语言已改为“", target_name(code),
-                                         "”，本次运行中有效；但这一选择未能保存，下次启动后需要重新选择。", fault, "。"}));
+    warn_unsaved(window_, text_concat({"译文语言已改为“", target_name(code), "”"}), save_target(code));
+}
+
+void WindowController::choose_join_lines(bool join) {
+    join_chosen_ = join;
+    warn_unsaved(window_, join ? "自动合并断行已打开" : "自动合并断行已关闭", save_join_lines(join));
+}
+
+bool WindowController::join_lines() const {
+    return join_chosen_ ? *join_chosen_ : read_configuration().settings.join_lines;
 }
 
 Text WindowController::target() const {
@@ -114,6 +126,7 @@ bool WindowController::open_account_dialog(const AccountEntry& entry) {
 
 void WindowController::start(const Text& sent, Configuration with, bool account_replaced) {
     if (chosen_) with.settings.target = *chosen_;
+    if (join_chosen_) with.settings.join_lines = *join_chosen_;
     // Past the month's free allowance only when the user says so, asked before the first piece.
     dialog_open_ = true;
     const bool send = send_past_allowance(window_, sent, with);

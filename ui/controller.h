@@ -24,6 +24,9 @@ public:
     void choose_target(std::string_view code);
     // The language chosen now, for the menu's check mark.
     Text target() const;
+    // 自动合并断行: saved and used from the next translation on, as the language is.
+    void choose_join_lines(bool join);
+    bool join_lines() const;
     // The last translation alone, without its source: what 复制译文 copies.
     const Text& last_translation() const { return translation_; }
     // The window is closing: the translation in flight is cancelled.
@@ -56,4 +59,5 @@ private:
     // exactly it adds its translation below what the output box shows.
     Text rest_;
     std::optional<Text> chosen_;  // the language chosen in this run, saved or not
+    std::optional<bool> join_chosen_;  // 自动合并断行 as switched in this run, saved or not
 };

@@ -25,6 +25,7 @@ constexpr DesignRect design_rect(Control c) {
 // 删除(&D) 全选(&A) and the window menu's 还原(&R) 移动(&M) 大小(&S) 最小化(&N) 最大化(&X) 关闭(&C).
 // 复制译文 goes only into the read-only output box's menu, which has no 重做 to take R.
 inline constexpr char target_menu_caption[] = "译文语言(&L)";
+inline constexpr char join_lines_caption[] = "自动合并断行(&J)";
 inline constexpr char account_menu_caption[] = "翻译账户(&K)…";
 inline constexpr char copy_translation_caption[] = "复制译文(&R)";
 

@@ -187,11 +187,15 @@ QtMainWindow::QtMainWindow()
     output_->setGeometry(design_geometry(Control::编辑框2));
     button_->setGeometry(design_geometry(Control::按钮1));
     QObject::connect(button_, &QPushButton::clicked, [this] { controller_.translate_click(); });
-    // The account dialog's item ends the input box's own menu.
+    // The settings and the account dialog's item end the input box's own menu.
     input_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(input_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
         show_box_menu(input_, at, [this](QMenu& menu) {
             add_target_menu(menu);
+            QAction* join = menu.addAction(item_text(join_lines_caption));
+            join->setCheckable(true);
+            join->setChecked(controller_.join_lines());
+            QObject::connect(join, &QAction::triggered, [this](bool on) { controller_.choose_join_lines(on); });
             menu.addAction(item_text(account_menu_caption), [this] { controller_.account_command(); });
         });
     });

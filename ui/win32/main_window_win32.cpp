@@ -20,6 +20,7 @@ constexpr wchar_t kClassName[] = L"QuorvaneMainWindow";
 constexpr UINT kAccountCommand = 0x0010;
 constexpr UINT kCopyTranslationCommand = 0x0020;
 constexpr UINT kTranslateCommand = 0x0030;
+constexpr UINT kJoinLinesCommand = 0x0040;
 // 译文语言's items, one a language in target_languages()'s order; a system command's low four bits
 // are the system's.
 constexpr UINT kTargetFirst = 0x0100;
@@ -76,8 +77,14 @@ void check_target(HMENU languages, const Text& chosen) {
     }
 }
 
+// 译文语言 with the choice checked, and 自动合并断行 checked when it is on.
+void check_settings(HMENU menu, HMENU languages, const WindowController& controller) {
+    check_target(languages, controller.target());
+    CheckMenuItem(menu, kJoinLinesCommand, MF_BYCOMMAND | (controller.join_lines() ? MF_CHECKED : MF_UNCHECKED));
+}
+
 // The items that end both the system menu and the input box's menu: 译文语言 (returned, so that
-// its check can follow the choice) and 翻译账户….
+// its check can follow the choice), 自动合并断行 and 翻译账户….
 HMENU append_settings_items(HMENU menu) {
     HMENU languages = CreatePopupMenu();
     UINT id = kTargetFirst;
@@ -87,6 +94,7 @@ HMENU append_settings_items(HMENU menu) {
     }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(languages), Wide(Text(target_menu_caption)));
+    AppendMenuW(menu, MF_STRING, kJoinLinesCommand, Wide(Text(join_lines_caption)));
     AppendMenuW(menu, MF_STRING, kAccountCommand, Wide(Text(account_menu_caption)));
     return languages;
 }
@@ -266,7 +274,7 @@ void Win32MainWindow::show_box_menu(HWND box, LPARAM at) {
     HMENU menu = create_edit_menu(box);
     if (!menu) return;
     if (box == handle(Control::编辑框1)) {
-        check_target(append_settings_items(menu), controller_.target());
+        check_settings(menu, append_settings_items(menu), controller_);
     } else {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING | (controller_.last_translation().empty() ? MF_GRAYED : MF_ENABLED), kCopyTranslationCommand,
@@ -281,6 +289,7 @@ bool Win32MainWindow::run_command(UINT id) {
     switch (id) {
     case kAccountCommand: controller_.account_command(); return true;
     case kTranslateCommand: controller_.translate_click(); return true;
+    case kJoinLinesCommand: controller_.choose_join_lines(!controller_.join_lines()); return true;
     case kCopyTranslationCommand:
         copy_to_clipboard(window_, ansi_to_utf16(controller_.last_translation()));
         return true;
@@ -360,7 +369,10 @@ LRESULT Win32MainWindow::on_message(UINT message, WPARAM wparam, LPARAM lparam) 
         if (!lparam && HIWORD(wparam) == 0 && !closed_ && run_command(LOWORD(wparam))) return 0;
         break;
     case WM_INITMENUPOPUP:
-        if (reinterpret_cast<HMENU>(wparam) == system_targets_) check_target(system_targets_, controller_.target());
+        if (reinterpret_cast<HMENU>(wparam) == GetSystemMenu(window_, FALSE))
+            check_settings(reinterpret_cast<HMENU>(wparam), system_targets_, controller_);
+        else if (reinterpret_cast<HMENU>(wparam) == system_targets_)
+            check_target(system_targets_, controller_.target());
         break;
     case WM_SYSCOMMAND:
         if ((wparam & 0xF000) != 0xF000 && run_command(static_cast<UINT>(wparam & 0xFFF0))) return 0;
