@@ -1,5 +1,5 @@
-// Long texts: cutting into pieces and rejoining on 1 KiB and 1 MiB (the cost should grow with the
-// size, no faster), and the client-side cost of a 50 KB translation in pieces: signing each piece
+// Long texts: joining hard-wrapped lines into paragraphs, cutting into pieces and rejoining, on
+// 1 KiB and 1 MiB (the cost should grow with the size, no faster), and the client-side cost of a 50 KB translation in pieces: signing each piece
 // and reading its reply, with replies made ahead so that neither the network nor a wait counts.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "advice/failure_text.h"
+#include "service/paragraphs.h"
 #include "service/pieces.h"
 #include "service/signing.h"
 #include "service/translate_pieces.h"
@@ -28,6 +29,41 @@ Text document(std::size_t size) {
     while (!s.empty() && static_cast<unsigned char>(s.back()) >= 0x80) s.pop_back();  // no half character
     return Text(std::move(s));
 }
+
+// What a PDF viewer gives: English paragraphs wrapped at 72 columns, Chinese ones at 24
+// characters, a short list between them, blank lines after each.
+Text wrapped_document(std::size_t size) {
+    const std::string_view words[] = {"translation ", "of ", "the ", "service ", "line ", "paragraph ", "viewer "};
+    std::string s, line;
+    for (int paragraph = 0; s.size() < size; ++paragraph) {
+        if (paragraph % 4 == 3) {
+            s += "- one item\r\n- another item\r\n\r\n";
+            continue;
+        }
+        const bool chinese = paragraph % 4 == 2;
+        for (int k = 0; k < 60; ++k) {
+            const std::string_view word = chinese ? std::string_view("翻译") : words[(paragraph + k) % 7];
+            if (line.size() + word.size() > (chinese ? 48u : 72u)) {
+                s += line + "\r\n";
+                line.clear();
+            }
+            line += word;
+        }
+        s += line + (chinese ? "。\r\n\r\n" : "end.\r\n\r\n");
+        line.clear();
+    }
+    s.resize(size);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) >= 0x80) s.pop_back();  // no half character
+    return Text(std::move(s));
+}
+
+void BM_join_lines(benchmark::State& state) {
+    const Text text = state.range(1) ? wrapped_document(state.range(0)) : document(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(join_lines(text));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+// Hard-wrapped paragraphs (1), and lines of every length that mostly stay apart (0).
+BENCHMARK(BM_join_lines)->Args({1 << 10, 1})->Args({1 << 20, 1})->Args({1 << 20, 0})->Unit(benchmark::kMicrosecond);
 
 void BM_cut_and_rejoin(benchmark::State& state) {
     const Text text = document(state.range(0));

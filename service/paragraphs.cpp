@@ -54,12 +54,23 @@ Script script_of(string_view s, size_t at, size_t size) {
 
 bool is_cjk(Script s) { return s == Script::cjk || s == Script::cjk_mark; }
 
-constexpr string_view kIdeographicSpace = "　";
+// One character as a line's reading needs it.
+struct Character {
+    size_t size;     // bytes
+    size_t columns;  // on screen: the alphabets one, other characters of two or four bytes two, a tab four
+    Script script;
+    bool space;
+};
 
-// Columns on screen: the alphabets one, other characters of two or four bytes two, a tab four.
-size_t columns(string_view s, size_t at, size_t size) {
-    if (size == 1) return s[at] == '\t' ? 4 : 1;
-    return script_of(s, at, size) == Script::latin ? 1 : 2;
+Character character_at(string_view s, size_t at, size_t end) {
+    const unsigned b = byte_at(s, at);
+    if (b < 0x80)
+        return {1, b == '\t' ? 4u : 1u, is_ascii_letter(static_cast<char>(b)) ? Script::latin : Script::none,
+                b == ' ' || b == '\t'};
+    const size_t size = std::min(character_size(s, at), end - at);
+    const Script script = script_of(s, at, size);
+    // A1A1: the ideographic space, which indents a Chinese paragraph.
+    return {size, script == Script::latin ? 1u : 2u, script, size == 2 && b == 0xA1 && byte_at(s, at + 1) == 0xA1};
 }
 
 // What decides whether a line goes on in the next.
@@ -100,6 +111,8 @@ size_t chinese_numerals(string_view t) {
 
 // A list's item or a numbered section starts here: - • 1. 1) 1、 (1) a) [1] 一、 第一章 ① ...
 bool starts_item(string_view t) {
+    // Most lines start with a word: only "a)" does of those.
+    if (!t.empty() && is_ascii_letter(t[0])) return t.size() >= 2 && t[1] == ')';
     if (starts_with_any(t, {"- ", "* ", "+ ", "•", "·", "‧", "◦", "▪", "■", "□", "●", "○", "◆", "◇", "★", "☆", "※",
                             "→", "►", "▶", "–", "—"}))
         return true;
@@ -121,7 +134,6 @@ bool starts_item(string_view t) {
         const size_t n = count_leading(inner, [](char c) { return is_ascii_letter(c) || is_ascii_digit(c); });
         if (n >= 1 && n <= 3 && starts_with_any(inner.substr(n), {")", "）"})) return true;
     }
-    if (t.size() >= 2 && is_ascii_letter(t[0]) && t[1] == ')') return true;
     if (t.starts_with("[")) {
         const size_t digits = count_leading(t.substr(1), is_ascii_digit);
         if (digits >= 1 && digits <= 3 && t.substr(1 + digits).starts_with("]")) return true;
@@ -148,50 +160,49 @@ bool is_sentence_end(string_view c) {
 }
 
 // Reads one line: its edges, its width, its language and the marks at its start and end.
-// `starts` is scratch space for where its characters start.
-Line read_line(string_view s, size_t start, size_t end, std::vector<size_t>& starts) {
+Line read_line(string_view s, size_t start, size_t end) {
     Line line;
     line.start = line.text_start = start;
     line.end = line.text_end = end;
-    starts.clear();
+    // Where its last few characters that are not blanks start: a sentence's end and the quotes and
+    // brackets that close after it.
+    constexpr size_t kRecent = 4;
+    size_t recent[kRecent] = {}, seen = 0;
     size_t han = 0, hangul = 0, words = 0, width = 0, letters = 0, lower = 0;
     bool in_text = false, in_word = false, in_first_word = false, tab_inside = false;
     for (size_t at = start; at < end;) {
-        const size_t size = std::min(character_size(s, at), end - at);
-        const string_view c = s.substr(at, size);
-        const bool space = c == " " || c == "\t" || c == kIdeographicSpace;
-        const Script script = script_of(s, at, size);
-        width += columns(s, at, size);
-        if (!in_text && space) {
+        const Character c = character_at(s, at, end);
+        width += c.columns;
+        if (!in_text && c.space) {
             line.indent = width;
-            line.text_start = at + size;
-        } else if (!space) {
+            line.text_start = at + c.size;
+        } else if (!c.space) {
             if (!in_text) {
-                line.first = script;
-                line.starts_upper = size == 1 && c[0] >= 'A' && c[0] <= 'Z';
-                in_first_word = !is_cjk(script);
-                line.first_word = columns(s, at, size);
+                line.first = c.script;
+                line.starts_upper = s[at] >= 'A' && s[at] <= 'Z';
+                in_first_word = !is_cjk(c.script);
+                line.first_word = c.columns;
             } else if (in_first_word) {
-                line.first_word += columns(s, at, size);
+                line.first_word += c.columns;
             }
             in_text = true;
-            line.text_end = at + size;
+            line.text_end = at + c.size;
             line.width = width;
-            line.last = script;
-            starts.push_back(at);
+            line.last = c.script;
+            recent[seen++ % kRecent] = at;
         } else {
             in_first_word = false;
-            tab_inside |= c == "\t";
+            tab_inside |= s[at] == '\t';
         }
-        han += script == Script::cjk;
-        hangul += script == Script::hangul;
-        words += script == Script::latin && !in_word;
-        in_word = script == Script::latin;
-        if (size == 1 && is_ascii_letter(c[0])) {
+        han += c.script == Script::cjk;
+        hangul += c.script == Script::hangul;
+        words += c.script == Script::latin && !in_word;
+        in_word = c.script == Script::latin;
+        if (c.size == 1 && is_ascii_letter(s[at])) {
             ++letters;
-            lower += is_ascii_lower(c[0]);
+            lower += is_ascii_lower(s[at]);
         }
-        at += size;
+        at += c.size;
     }
     if (!in_text) {
         line.text_start = line.text_end = end;
@@ -203,14 +214,17 @@ Line read_line(string_view s, size_t start, size_t end, std::vector<size_t>& sta
     else if (hangul > latin && hangul > han) line.script = Script::hangul;
     else if (latin > han && latin > hangul) line.script = Script::latin;
 
-    const string_view text = s.substr(line.text_start, line.text_end - line.text_start);
-    // The k-th of its characters that are not blanks.
-    auto character = [&](size_t k) {
-        return s.substr(starts[k], std::min(character_size(s, starts[k]), line.text_end - starts[k]));
+    // The k-th last of the recent characters, k from 1.
+    auto last = [&](size_t k) {
+        const size_t at = recent[(seen - k) % kRecent];
+        return s.substr(at, std::min(character_size(s, at), line.text_end - at));
     };
-    size_t k = starts.size();
-    while (k > 0 && is_closer(character(k - 1))) --k;
-    line.ends_sentence = k > 0 && is_sentence_end(character(k - 1));
+    size_t k = 1;
+    const size_t known = std::min(seen, kRecent);
+    while (k < known && is_closer(last(k))) ++k;
+    line.ends_sentence = is_sentence_end(last(k));
+
+    const string_view text = s.substr(line.text_start, line.text_end - line.text_start);
     line.starts_item = starts_item(text);
     line.heading = text.starts_with("#") || (line.script == Script::latin && letters >= 2 && lower == 0);
     line.stands_alone = tab_inside || text.starts_with(">") ||
@@ -222,11 +236,10 @@ Line read_line(string_view s, size_t start, size_t end, std::vector<size_t>& sta
 // in an empty line.
 std::vector<Line> read_lines(string_view s) {
     std::vector<Line> lines;
-    std::vector<size_t> starts;
     size_t start = 0;
     for (size_t at = 0;; ++at) {
         if (at == s.size() || s[at] == '\n' || s[at] == '\r') {
-            lines.push_back(read_line(s, start, at, starts));
+            lines.push_back(read_line(s, start, at));
             if (at == s.size()) break;
             if (s[at] == '\r' && at + 1 < s.size() && s[at + 1] == '\n') ++at;
             start = at + 1;
@@ -271,8 +284,8 @@ bool goes_on(const Line& a, const Line& b, size_t wrap, bool verse, const size_t
     // a line left of the item's mark ends the item.
     if (item_indent ? b.indent < *item_indent : b.indent > a.indent) return false;
     // Clearly shorter than the wrap ends a paragraph, unless the next line's first word would not
-    // have fitted on it.
-    return a.width * 4 >= wrap * 3 || a.width + 1 + b.first_word > wrap;
+    // have fitted on it (a word, not a run as wide as a line, which fits nowhere).
+    return a.width * 4 >= wrap * 3 || (a.width + 1 + b.first_word > wrap && b.first_word * 2 <= wrap);
 }
 
 // Words whose hyphen at a line's end is their own: "well-" + "known", "self-" + "aware".

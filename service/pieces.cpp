@@ -28,7 +28,7 @@ bool ends_sentence(std::string_view s, std::size_t start, std::size_t bytes) {
 // Where the piece starting at `from` ends, and whether it ends inside a line.
 Piece next_piece(std::string_view s, std::size_t from) {
     std::size_t at = from, size = 0, characters = 0;
-    std::size_t line_end = 0, sentence_end = 0;  // 0: none yet (a piece never ends at 0)
+    std::size_t line_end = 0, sentence_end = 0, word_end = 0;  // 0: none yet (a piece never ends at 0)
     while (at < s.size()) {
         const Character c = character_at(s, at);
         if (size + c.utf8 > piece_limit_utf8 || characters == piece_limit_characters) break;
@@ -38,13 +38,16 @@ Piece next_piece(std::string_view s, std::size_t from) {
             line_end = at + 1;
         else if (at > from && ends_sentence(s, at, c.bytes))  // never a piece of one mark or one space
             sentence_end = at + c.bytes;
+        else if (at > from && s[at] == ' ')
+            word_end = at + 1;
         at += c.bytes;
     }
     if (at == s.size()) return {s.substr(from), false};
     if (line_end) return {s.substr(from, line_end - from), false};
     // Keep CR LF together: the CR goes on with its LF.
-    if (!sentence_end && s[at] == '\n' && s[at - 1] == '\r' && at - 1 > from) --at;
-    const std::size_t end = sentence_end ? sentence_end : at;
+    if (!sentence_end && !word_end && s[at] == '\n' && s[at - 1] == '\r' && at - 1 > from) --at;
+    // A word is never cut in two where a space comes before it.
+    const std::size_t end = sentence_end ? sentence_end : word_end ? word_end : at;
     // A piece that stops just before a CR LF ends its line all the same.
     return {s.substr(from, end - from), s.substr(end, 2) != "\r\n"};
 }

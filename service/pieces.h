@@ -22,7 +22,8 @@ struct Piece {
 
 // The source in order as pieces within both limits, together exactly the source: one piece when
 // it fits whole. Cut after the last CR LF that fits, else after the last
-// sentence end, else at the last character that fits; never inside a character.
+// sentence end, else after the last space, else at the last character that fits; never inside a
+// character.
 std::vector<Piece> cut_into_pieces(const Text& source);
 std::vector<Piece> cut_into_pieces(const Text&& source) = delete;  // the pieces would outlive it
 

@@ -11,7 +11,7 @@ struct Document {
     std::string text, translation;  // lines joined by CR LF
 };
 
-// English and Chinese lines, short and long, one far longer than a piece (cut after its 。): the
+// English and Chinese sentences a line, short and long, one far longer than a piece (cut after its 。): the
 // stand-in gives words it does not know back as they are, so most lines come back unchanged.
 inline Document fifty_kilobytes() {
     Document d;
@@ -26,6 +26,7 @@ inline Document fifty_kilobytes() {
             const std::string word =
                 i % 3 == 1 ? "line" + std::to_string(i) + "-lorem" : "第" + std::to_string(i) + "行文字";
             for (int k = 0; k < 3 + i % 37; ++k) line += word;
+            line += i % 3 == 1 ? "." : "。";  // a sentence a line: the lines stay lines
         }
         if (translated.empty()) translated = line;
         d.text += (i ? "\r\n" : "") + line;

@@ -141,6 +141,9 @@ const Shape kShapes[] = {
      "https://fanyi-api.baidu.com/product/113/api/documentation/general-text-translation\n"
      "on the service's site, with the error codes it answers with.",
      ""},
+    {"a short line before a run wider than a line, which no wrap could have moved",
+     "Checksum\nsha512-47DEQpj8HBSa+TImW+5JCeuQeRkm5NMpJWZG3hSuFU0Yv7QrVuNbZ3mKqLw8XcPz2sJfT9hGdE1aR6yBnMo4Ui",
+     ""},
     {"a table of cells separated by tabs",
      "appid\tthe APP ID that the console shows for the account\tdigits only\n"
      "salt\ta random number that makes every request different\tdigits only",

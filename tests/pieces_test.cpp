@@ -58,6 +58,8 @@ TEST(PiecesTest, CutsWithinTheLimitWhereTheTextAllowsAndLosesNothing) {
         {"1001 Greek letters", times("α", 1001), {1666, 336}, {}},
         {"1000 characters of mixed text fit whole", times("a你", 500), {1500}, {}},
         {"1002 characters of mixed text", times("a你", 501), {1500, 3}, {}},
+        // A paragraph of words with no sentence end: cut after a space, never inside a word.
+        {"words past the limit", times("words ", 200), {996, 204}, {true, false}},
         // The UTF-8 limit binds first for Chinese: 833 characters are 2499 bytes.
         {"833 Chinese characters", times("你", 833), {1666}, {}},
         {"834 Chinese characters", times("你", 834), {1666, 2}, {}},

@@ -67,7 +67,7 @@ def fifty_kilobytes():
             line = "".join(f"第{k}句。" for k in range(1500))
         else:
             word = f"line{i}-lorem" if i % 3 == 1 else f"第{i}行文字"
-            line = word * (3 + i % 37)
+            line = word * (3 + i % 37) + ("." if i % 3 == 1 else "。")  # a sentence a line: the lines stay lines
         lines.append(line)
         translated.append(line)
     return "\n".join(lines), "\n".join(translated)

@@ -137,15 +137,15 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.translate(pasted="你好")
         self.assertEqual(targets_sent()[-1], "en")
 
-        # 译文语言 comes before 翻译账户… in the input box's menu, each with an access key no other item
-        # there has; 自动 is checked, then 日语 is chosen.
+        # 译文语言 and 自动合并断行 come before 翻译账户… in the input box's menu, each with an access key
+        # no other item there has; 自动 is checked, then 日语 is chosen.
         menu = self.program.context_menu(self.input)
         self.assertTrue(menu, "no menu")
         names = [item.get_name().split("\t")[0] for item in menu_items(menu)]  # a shortcut follows a tab
-        self.assertEqual(names[-2:], ["译文语言(L)", "翻译账户(K)…"])
+        self.assertEqual(names[-3:], ["译文语言(L)", "自动合并断行(J)", "翻译账户(K)…"])
         keys = access_keys(menu)
         self.assertEqual(len(keys), len(set(keys)), keys)
-        languages = menu_items(menu)[-2]
+        languages = menu_items(menu)[-3]
         self.program.click(languages)
         # The list is the item's child, or its child's (a popup menu of its own).
         def listed():
@@ -175,10 +175,10 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(targets_sent()[-1], "jp")
 
     def test_what_came_back_before_a_failed_piece_is_kept_and_the_rest_goes_on(self):
-        # Three lines of 600 characters: a piece each. The first tells the stand-in that the month's
-        # free characters end after it, so the second is answered 54004.
+        # Three sentences of 600 characters, a line each: a piece each. The first tells the stand-in
+        # that the month's free characters end after it, so the second is answered 54004.
         lines = ["fault:quota=10 " + "alpha " * 100, "beta " * 120, "gamma " * 100]
-        lines = [line[:600].rstrip() for line in lines]
+        lines = [line[:599].rstrip() + "." for line in lines]
         self.program.paste("\n".join(lines))
         asked = len(requests_sent())
         self.program.click(self.button)
