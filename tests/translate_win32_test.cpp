@@ -7,6 +7,7 @@
 
 #include "tests/win32_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -256,6 +257,95 @@ TEST_F(TargetLanguageWin32Test, TheLanguageChosenGoesOutIsSavedAndOutlivesAResta
     logged = standin_log().size();
     translate_and_wait("hello");
     EXPECT_EQ(last_target(logged), "vie");
+}
+
+// 自动合并断行 in the input box's menu, under the same fresh %APPDATA%: on by default, switched off
+// there, saved in the account file and still off after a restart.
+class JoinLinesWin32Test : public TargetLanguageWin32Test {
+protected:
+    // Pastes a text of several lines (typing would take Enter's line break for Ctrl+Enter's), clicks
+    // 翻译 and waits for the result: the input box emptied and the button back on. Not for a change
+    // in the output box, which a fault here could leave as it was.
+    void paste_and_translate(const std::wstring& text) {
+        set_clipboard_text(text);
+        press('V', {VK_CONTROL});
+        ASSERT_TRUE(wait_until([&] { return wide_text_of(input_) == text; }))
+            << "input box shows \"" << text_of(input_) << "\"";
+        click_on(button_);
+        ASSERT_TRUE(wait_until([&] { return wide_text_of(input_).empty() && IsWindowEnabled(button_); }, exchange_ms))
+            << "no translation came; output box: \"" << text_of(output_) << "\"";
+    }
+
+    // The lines of the last q logged since `logged`, as the service reads them: percent-decoded,
+    // each ended by LF, a CR before it no part of the line.
+    static std::vector<std::string> lines_sent(std::size_t logged) {
+        const std::string log = standin_log().substr(logged);
+        const std::regex q(R"(&q=([^&\s]*)&)");
+        std::string encoded;
+        for (auto m = std::sregex_iterator(log.begin(), log.end(), q); m != std::sregex_iterator(); ++m) encoded = (*m)[1];
+        if (encoded.empty()) return {};
+        std::string decoded;
+        for (std::size_t at = 0; at < encoded.size(); ++at) {
+            if (encoded[at] == '%' && at + 2 < encoded.size()) {
+                decoded += static_cast<char>(std::stoi(encoded.substr(at + 1, 2), nullptr, 16));
+                at += 2;
+            } else {
+                decoded += encoded[at] == '+' ? ' ' : encoded[at];
+            }
+        }
+        std::vector<std::string> lines;
+        for (std::size_t at = 0;;) {
+            const std::size_t end = std::min(decoded.find('\n', at), decoded.size());
+            std::string line = decoded.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+            if (end == decoded.size()) return lines;
+            at = end + 1;
+        }
+    }
+};
+
+TEST_F(JoinLinesWin32Test, WrappedLinesGoOutAsOneParagraphUntilSwitchedOffWhichIsSavedAndOutlivesARestart) {
+    // A paragraph wrapped at 70 columns mid-sentence, a blank line, a list: the stand-in knows none
+    // of the words, so each line's translation is the line itself.
+    const std::vector<std::string> typed = {
+        "Machine translation has improved greatly over the last decade, largely",
+        "because neural networks learn from very large parallel corpora. Yet the",
+        "quality of a translation still depends on the text it is given.",
+        "",
+        "- one",
+        "- two",
+    };
+    const std::string paragraph = typed[0] + " " + typed[1] + " " + typed[2];
+    std::string text;
+    for (const std::string& line : typed) text += (text.empty() ? "" : "\r\n") + line;
+    const std::wstring pasted(text.begin(), text.end());  // ASCII
+    const std::vector<std::string> joined = {paragraph, "", "- one", "- two"};
+
+    std::size_t logged = standin_log().size();
+    paste_and_translate(pasted);
+    EXPECT_EQ(lines_sent(logged), joined);
+    // The source as typed above the translation, whose paragraph is one line.
+    EXPECT_EQ(text_of(output_), text + "\r\n" + paragraph + "\r\n\r\n- one\r\n- two");
+
+    // 自动合并断行 by its access key: unchecked, saved.
+    const bool switched = choose_in_menu(
+        menu_of(input_), [] { press('J'); return true; },
+        [&] { return read_file(ini()).find("join_lines = false") != std::string::npos; });
+    ASSERT_TRUE(switched) << read_file(ini());
+    EXPECT_EQ(read_file(ini()), "[translation]\r\njoin_lines = false\r\n");
+
+    logged = standin_log().size();
+    paste_and_translate(pasted);
+    EXPECT_EQ(lines_sent(logged), typed);
+    EXPECT_EQ(text_of(output_), text + "\r\n" + text);
+
+    end_program(process_);
+    start(own_folder() + L"quorvane.exe");
+    logged = standin_log().size();
+    paste_and_translate(pasted);
+    EXPECT_EQ(lines_sent(logged), typed);
+    EXPECT_EQ(text_of(output_), text + "\r\n" + text);
 }
 
 // The month's count beside the account file: the account dialog's line and tier, and the question
