@@ -174,6 +174,52 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.translate(typed="hello")
         self.assertEqual(targets_sent()[-1], "jp")
 
+    def test_a_wrapped_paragraph_goes_out_as_one_line_until_the_switch_turns_joining_off_for_good(self):
+        config = tempfile.TemporaryDirectory()
+        self.addCleanup(config.cleanup)
+
+        def restart():
+            self.program.close()
+            self.program = xsession.Program(self.display, ProgramTests.program_path,
+                                            {"XDG_CONFIG_HOME": config.name})
+            self.addCleanup(self.program.close)
+            self.input, self.output, self.button = self.program.controls()
+
+        def join_item():
+            menu = self.program.context_menu(self.input)
+            self.assertTrue(menu, "no menu")
+            items = [i for i in menu_items(menu) if i.get_name().split("\t")[0] == "自动合并断行(J)"]
+            self.assertEqual(len(items), 1, describe(menu))
+            return items[0]
+
+        # A paragraph as a PDF viewer breaks it, a blank line, and a list the stand-in echoes.
+        typed = ["Machine translation has improved greatly over the last decade, largely",
+                 "because neural networks learn from very large parallel corpora. Yet the",
+                 "quality of a translation still depends on the text it is given.",
+                 "", "- one item", "- another item"]
+        paragraph = " ".join(typed[:3])
+        restart()
+        self.translate(pasted="\n".join(typed))
+        self.assertEqual(requests_sent()[-1], "\r\n".join([paragraph] + typed[3:]))
+        self.assertEqual(self.boxes(), ("", "\n".join(typed + [paragraph] + typed[3:])))
+
+        # On by default; switched off, it is saved and every line goes as typed.
+        item = join_item()
+        self.assertTrue(item.get_state_set().contains(Atspi.StateType.CHECKED))
+        self.program.click(item)
+        ini = os.path.join(config.name, "quorvane", "quorvane.ini")
+        self.assertTrue(wait_until(lambda: os.path.exists(ini)), "nothing saved")
+        with open(ini, encoding="utf-8") as f:
+            self.assertEqual(f.read(), "[translation]\njoin_lines = false\n")
+        self.translate(pasted="\n".join(typed))
+        self.assertEqual(requests_sent()[-1], "\r\n".join(typed))
+        self.assertEqual(self.boxes(), ("", "\n".join(typed + typed)))
+
+        # And stays off after a restart.
+        restart()
+        self.translate(pasted="\n".join(typed))
+        self.assertEqual(requests_sent()[-1], "\r\n".join(typed))
+
     def test_what_came_back_before_a_failed_piece_is_kept_and_the_rest_goes_on(self):
         # Three sentences of 600 characters, a line each: a piece each. The first tells the stand-in
         # that the month's free characters end after it, so the second is answered 54004.
@@ -216,6 +262,39 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.display.key("Return")
         self.assertTrue(wait_until(lambda: self.program.notice() is None))
         self.assertEqual(self.boxes(), ("fault:500 again", "hello\n你好"))
+
+    def test_a_wrapped_paragraph_not_yet_translated_stays_in_the_input_box_as_typed(self):
+        # Two paragraphs of about 600 characters, each wrapped at 70 columns: joined, a piece each.
+        # The first tells the stand-in that the month's free characters end after it.
+        def wrapped(first_words, words):
+            lines, line = [], first_words
+            for word in words:
+                if len(line) + 1 + len(word) > 70:
+                    lines.append(line)
+                    line = word
+                else:
+                    line += " " + word
+            return lines + [line + "."]
+
+        greek = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda".split()
+        first = wrapped("fault:quota=10", greek * 10)
+        second = wrapped("omega", list(reversed(greek)) * 10)
+        self.program.paste("\n".join(first + [""] + second))
+        self.program.click(self.button)
+        notice = wait_until(self.program.notice, timeout=20)
+        self.assertTrue(notice, "no notice")
+        self.assertIn("54004", notice[1][0])
+        self.display.key("Return")
+        self.assertTrue(wait_until(lambda: self.program.notice() is None))
+        # The first paragraph as typed above its translation, one line; the second left as typed.
+        first_translated = " ".join(first)[len("fault:quota=10 "):]
+        self.assertEqual(self.boxes(), ("\n".join(second), "\n".join(first) + "\n" + first_translated))
+
+        self.program.click(self.button)
+        self.assertTrue(wait_until(lambda: self.program.text(self.input) == "", timeout=20), self.boxes())
+        self.assertEqual(requests_sent()[-1], " ".join(second))
+        self.assertEqual(self.boxes(), ("", "\n".join(first) + "\n" + first_translated + "\n\n" +
+                                        "\n".join(second) + "\n" + " ".join(second)))
 
     def test_while_in_flight_the_button_is_off_and_typing_is_kept(self):
         self.display.run("xdotool", "type", "--delay", "20", "fault:slow=2000 hello")
