@@ -95,12 +95,21 @@ std::size_t hidden_at(std::string_view s, std::size_t at) {
     return 0;
 }
 
+// U+2028 or U+2029 (E2 80 A8-A9) at `at`.
+bool separator_at(std::string_view s, std::size_t at) {
+    return s.substr(at, 2) == "\xE2\x80" && at + 2 < s.size() && (s[at + 2] == '\xA8' || s[at + 2] == '\xA9');
+}
+
 }  // namespace
 
 std::string without_controls(std::string utf8) {
     std::size_t kept = 0;
     for (std::size_t at = 0; at < utf8.size();) {
-        if (const std::size_t hidden = hidden_at(utf8, at)) {
+        if (separator_at(utf8, at)) {  // three bytes become two: never past what is still to read
+            utf8[kept++] = '\r';
+            utf8[kept++] = '\n';
+            at += 3;
+        } else if (const std::size_t hidden = hidden_at(utf8, at)) {
             at += hidden;
         } else {
             utf8[kept++] = utf8[at++];

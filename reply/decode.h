@@ -12,6 +12,8 @@ std::string decode_json_string(std::string_view escaped);
 
 // UTF-8 as the user may see and copy it: C0 and C1 controls other than tab, CR and LF (a zero byte,
 // ESC, BEL, NEL, …), DEL, and the bidirectional embeddings, overrides and isolates (U+202A-202E,
-// U+2066-2069), which can make a text read otherwise than it is, left out. Invalid UTF-8 is kept
-// as it is, for the code page conversion to replace.
+// U+2066-2069), which can make a text read otherwise than it is, left out; the line and paragraph
+// separators (U+2028, U+2029) made the line break they mean, CR LF, since neither box nor
+// clipboard treats them as one. Invalid UTF-8 is kept as it is, for the code page conversion to
+// replace.
 std::string without_controls(std::string utf8);

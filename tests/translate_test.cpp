@@ -68,6 +68,9 @@ TEST(TranslationFromReplyTest, ControlCharactersNeverReachTheUser) {
         {R"(\u2066\u05e9\u2069\u202a\u202c)", from_utf8(u8"\u05e9")},
         {R"(a\tb\r\nc)", "a\tb\r\nc"},
         {R"(\u200f\u4f60)", from_utf8(u8"\u200f\u4f60")},  // a right-to-left mark is a mark, no control
+        // The line and paragraph separators, escaped or raw: the line break they mean.
+        {R"(one\u2028two\u2029three)", "one\r\ntwo\r\nthree"},
+        {"one\xE2\x80\xA8two\xE2\x80\xA9", "one\r\ntwo\r\n"},
     };
     for (const auto& c : cases) {
         const std::string body = R"({"trans_result":[{"src":"x","dst":")" + std::string(c.dst) + R"("}]})";
