@@ -27,8 +27,8 @@ Translation translate_text(const Text& source, const Configuration& with, const 
         return translation_from_reply(http_request(request.url, token, exchange_limits), piece);
     };
     // Each piece the service answered is counted for the month, on this thread, as it comes back.
-    // Whatever a reply makes the reading ask for, running short of memory ends this translation,
-    // never the program.
+    // Running short of memory ends this translation, never the program (at the piece it happened
+    // in, when it happened in one).
     try {
         // What is sent is the text as its reader means it: a paragraph a line, unless switched off.
         const JoinedText sent = settings.join_lines ? join_lines(source) : as_typed(source);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
         for (;;) {
             if (token_.cancelled()) return failed(FailureKind::cancelled);
             tell({at, of_, false});
-            Translation t = send_(piece);
+            Translation t = send_one(piece);
             if (t.ok) return t;
             spacing_ms_ = std::max(spacing_ms_, spacing_after(t.failure));
             const auto delay = retry_delay(t.failure, ++failures[t.failure.code]);
@@ -39,6 +40,16 @@ public:
     }
 
 private:
+    // Memory that runs short while a piece's reply is read ends the text at that piece, the pieces
+    // before it kept, as any other failure does.
+    Translation send_one(const Text& piece) const {
+        try {
+            return send_(piece);
+        } catch (const std::bad_alloc&) {
+            return failed(FailureKind::too_large);
+        }
+    }
+
     bool pause(std::uint32_t ms) const { return pause_ ? pause_(ms) : token_.pause(ms); }
 
     // A lone piece sent once says nothing: a short text's click shows no progress.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,7 +175,9 @@ TEST(PiecesTest, RejoinsLinesByCrLfAndTheCutsOfOneLineOnIt) {
 // The service's answers to one translation, in order, and what the pipeline made of them. The
 // waits are noted, not waited, unless the token's own pause is asked for.
 struct Script {
-    std::deque<std::string> replies;  // reply bodies; "cancelled" for an exchange ended by a close
+    // Reply bodies; "cancelled" for an exchange ended by a close, "out of memory" for a reply too
+    // large to hold.
+    std::deque<std::string> replies;
     std::vector<Text> sent{};
     std::vector<Progress> told{};
     std::vector<std::uint32_t> waits{};
@@ -191,6 +194,7 @@ struct Script {
                 replies.pop_front();
                 if (cancel_after_each) token.cancel();
                 if (body == "cancelled") return translation_from_reply({{}, FailureKind::cancelled, 0}, piece);
+                if (body == "out of memory") throw std::bad_alloc();
                 return translation_from_reply({ByteBuffer(body), std::nullopt, 200}, piece);
             },
             token, [&](const Progress& p) { told.push_back(p); },
@@ -378,6 +382,7 @@ TEST(PiecePolicyTest, WhatCameBackBeforeAFailedPieceIsKept) {
     } cases[] = {
         {"second of three", {ok_reply("A"), error_reply("54004")}, "A", a.size()},
         {"third of three", {ok_reply("A"), ok_reply("B"), error_reply("54004")}, "A\r\nB", a.size() + b.size()},
+        {"memory short at the second", {ok_reply("A"), "out of memory"}, "A", a.size()},
         {"first", {error_reply("54004")}, "", 0},
         {"cancelled", {ok_reply("A"), "cancelled"}, "", 0},
     };
