@@ -91,16 +91,15 @@ std::string file_in_use(const FoundFile& found) {
 
 }  // namespace
 
-Configuration read_configuration() {
-    const FoundFile found = find_account_file();
-    const std::string_view contents = found.read == FileRead::read ? std::string_view(found.contents) : "";
-    const Settings settings = settings_from_ini(contents, found.file.shown);
-    const std::string usage = usage_file_beside(file_in_use(found));
+namespace {
+
+// The account in force: the environment's, else the file's, else the built-in one.
+Account account_in_force(const FoundFile& found, std::string_view contents) {
     if (environment_set()) {
         Account account = checked({environment_variable("QUORVANE_APP_ID"), environment_variable("QUORVANE_SECRET_KEY")},
                                   {{}, {}, "环境变量 QUORVANE_APP_ID", "环境变量 QUORVANE_SECRET_KEY"});
         account.origin.kind = AccountOrigin::Kind::environment;
-        return {std::move(account), settings, usage};  // the file still says where the service is
+        return account;  // the file still says where the service is
     }
     // A file with the language chosen and no [account] section leaves the account to the built-in
     // one, as if there were no file: no account was written yet.
@@ -108,16 +107,25 @@ Configuration read_configuration() {
     if (found.read == FileRead::absent || no_account_section) {
         Account account = builtin_account();
         if (account.app_id.empty() || account.secret_key.empty()) account.origin.kind = AccountOrigin::Kind::none;
-        return {std::move(account), settings, usage};
+        return account;
     }
     if (found.read == FileRead::unreadable) {
         Account account = invalid({"无法读取 ", found.file.shown});
         account.origin = {AccountOrigin::Kind::file, found.file.shown};
-        return {std::move(account), settings, usage};
+        return account;
     }
-    Account account = account_in_ini(contents, found.file.shown);
-    if (!account.secret_key.empty()) keep_private(found.file.path);
-    return {std::move(account), settings, usage};
+    return account_in_ini(contents, found.file.shown);
+}
+
+}  // namespace
+
+Configuration read_configuration() {
+    const FoundFile found = find_account_file();
+    const std::string_view contents = found.read == FileRead::read ? std::string_view(found.contents) : "";
+    // A key in the file is kept private whichever account is in force.
+    if (!ini_value(contents, "account", "key").value.empty()) keep_private(found.file.path);
+    return {account_in_force(found, contents), settings_from_ini(contents, found.file.shown),
+            usage_file_beside(file_in_use(found)), found.passed_over};
 }
 
 Configuration configuration_from_ini(std::string_view contents, const Text& file) {

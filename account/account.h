@@ -27,6 +27,9 @@ struct Configuration {
     Account account;
     Settings settings;
     std::string usage_file{};  // where what is sent is counted (usage/usage_file.h); empty: nowhere
+    // An account file passed over because another user may have put it there, as the user reads
+    // its name; said once a run.
+    Text passed_over{};
 };
 
 Configuration read_configuration();

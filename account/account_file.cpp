@@ -7,7 +7,13 @@ constexpr std::size_t file_limit = 64 * 1024;  // an account file is a few lines
 FoundFile find_account_file() {
     FoundFile found;
     for (AccountFile& file : account_files()) {
-        found.read = read_small_file(file.path, file_limit, found.contents);
+        found.read = read_small_file(file.path, file_limit, found.contents, file.beside_program);
+        if (found.read == FileRead::distrusted) {  // as if it were not there
+            found.passed_over = file.shown;
+            found.read = FileRead::absent;
+            found.contents.clear();
+            continue;
+        }
         if (found.read != FileRead::absent) {
             found.file = std::move(file);
             break;

@@ -18,17 +18,22 @@ struct AccountFile {
 // In the order they are tried.
 std::vector<AccountFile> account_files();
 
-enum class FileRead { absent, unreadable, read };
-// Up to `limit` bytes; a larger file is unreadable.
-FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents);
+// distrusted: read with check_owner, and not a plain file that the user, an administrator or the
+// system made, so not read at all.
+enum class FileRead { absent, unreadable, read, distrusted };
+// Up to `limit` bytes; a larger file is unreadable. check_owner: for a folder where other users may
+// write (beside the program on Windows; the per-user folders are the user's own, so only Windows
+// checks), the file is opened once, without following a link, and read only when trusted.
+FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents, bool check_owner = false);
 
 // Writes the whole file anew (never half of it), making its folder first, private to the user;
 // false when it cannot.
 bool write_small_file(const std::string& path, std::string_view contents);
 
 // Makes a file that holds a key the user's alone, as a save would (0600; an owner-only access
-// list), when others may read it: a file the user wrote by hand. Quietly nothing where that cannot
-// be done (a file of another user, a FAT drive, a read-only medium).
+// list), when others may read it: a file the user wrote by hand. Only a plain file the user owns,
+// never one a link leads to; quietly nothing where that cannot be done (a file of another user, a
+// FAT drive, a read-only medium).
 void keep_private(const std::string& path);
 
 // What the user can do when the file cannot be written, said after its name.
@@ -48,8 +53,9 @@ std::string usage_file_beside(const std::string& account_file);
 // The account file in use: the first of account_files() that exists.
 struct FoundFile {
     AccountFile file;  // empty when none exists
-    FileRead read = FileRead::absent;
+    FileRead read = FileRead::absent;  // never distrusted: such a file is passed over
     std::string contents;
+    Text passed_over{};  // a file passed over as distrusted, as the user reads its name
 };
 FoundFile find_account_file();
 

@@ -24,7 +24,8 @@ std::vector<AccountFile> account_files() {
     return {{std::move(path), std::move(shown)}};
 }
 
-FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents) {
+// check_owner is for Windows: every folder tried here is the user's own.
+FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents, bool /*check_owner*/) {
     // Non-blocking, so that a FIFO in the file's place cannot hold the window waiting for a writer;
     // only a regular file is then read.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "account/account_file.h"
+#include "account/file_owner_win32.h"
 #include "account/wide_path_win32.h"
 #include "text/charset.h"
 
@@ -48,6 +49,37 @@ std::wstring program_folder() {
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
+// The user this process runs as, in a buffer of its own.
+struct ProcessUser {
+    alignas(DWORD) unsigned char buffer[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+    bool read() {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        DWORD size = 0;
+        const bool got = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+        CloseHandle(token);
+        return got;
+    }
+    PSID sid() { return reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid; }
+};
+
+// A plain file (no folder, no link) whose owner the handle shows to be trusted.
+bool trusted_file(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return false;
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS)
+        return false;
+    ProcessUser user;
+    const bool trusted = user.read() && owner_trusted(owner, user.sid());
+    LocalFree(descriptor);
+    return trusted;
+}
+
 AccountFile account_file(const std::wstring& path, bool beside_program) {
     return {wide_to_utf8(path),
             utf16_to_ansi(std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size())),
@@ -65,12 +97,21 @@ std::vector<AccountFile> account_files() {
     return files;
 }
 
-FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents) {
-    const HANDLE file = CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents, bool check_owner) {
+    // Checked: the owner read from the handle that is read, a link opened as itself, a folder opened
+    // at all, so that each can be told apart from the file wanted.
+    const DWORD access = GENERIC_READ | (check_owner ? READ_CONTROL : 0);
+    const DWORD flags = check_owner ? FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL;
+    const HANDLE file = CreateFileW(utf8_to_wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::absent : FileRead::unreadable;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileRead::absent;
+        return check_owner ? FileRead::distrusted : FileRead::unreadable;  // not even its owner to be seen
+    }
+    if (check_owner && !trusted_file(file)) {
+        CloseHandle(file);
+        return FileRead::distrusted;
     }
     FileRead result = FileRead::unreadable;
     LARGE_INTEGER size;
@@ -126,21 +167,15 @@ std::size_t past_root(const std::wstring& path) {
 // key is not for other users of the machine, whatever the folder would pass on to it.
 struct OwnerOnly {
     SECURITY_DESCRIPTOR descriptor;
-    alignas(DWORD) unsigned char token_user[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+    ProcessUser user;
     alignas(DWORD) unsigned char acl[sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE];
     SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), &descriptor, FALSE};
 
     bool make() {
-        HANDLE token = nullptr;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-        DWORD size = 0;
-        const bool got = GetTokenInformation(token, TokenUser, token_user, sizeof token_user, &size);
-        CloseHandle(token);
-        if (!got) return false;
-        PSID user = reinterpret_cast<TOKEN_USER*>(token_user)->User.Sid;
+        if (!user.read()) return false;
         ACL* list = reinterpret_cast<ACL*>(acl);
         return InitializeAcl(list, sizeof acl, ACL_REVISION) &&
-               AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, user) &&
+               AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, user.sid()) &&
                InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
                SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE) &&
                SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
@@ -188,31 +223,53 @@ bool write_small_file(const std::string& path, std::string_view contents) {
 
 namespace {
 
-// Whether the file's access list already lets its user alone in: protected, one entry, this user.
-bool owner_only(const std::wstring& file, PSID user) {
-    PACL list = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
-                              nullptr, &descriptor) != ERROR_SUCCESS)
-        return true;  // nothing to be learnt, nothing to be done
+// Whether the access list already lets the user alone in: protected, one entry, this user.
+bool owner_only(PSECURITY_DESCRIPTOR descriptor, PACL list, PSID user) {
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     ACCESS_ALLOWED_ACE* entry = nullptr;
-    const bool only = GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED) &&
-                      list && list->AceCount == 1 && GetAce(list, 0, reinterpret_cast<void**>(&entry)) &&
-                      entry->Header.AceType == ACCESS_ALLOWED_ACE_TYPE && EqualSid(user, &entry->SidStart);
-    LocalFree(descriptor);
-    return only;
+    return GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED) && list &&
+           list->AceCount == 1 && GetAce(list, 0, reinterpret_cast<void**>(&entry)) &&
+           entry->Header.AceType == ACCESS_ALLOWED_ACE_TYPE && EqualSid(user, &entry->SidStart);
 }
 
 }  // namespace
 
 void keep_private(const std::string& path) {
-    const std::wstring wide = utf8_to_wide(path);
+    // Opened once, a link as itself: the owner and the list are read, and the list set, on this
+    // handle, never by name again. Without WRITE_DAC (a file the user does not own) nothing opens.
+    const HANDLE file = CreateFileW(utf8_to_wide(path).c_str(), READ_CONTROL | WRITE_DAC,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
     OwnerOnly owner_only_list;
-    if (!owner_only_list.make() || owner_only(wide, reinterpret_cast<TOKEN_USER*>(owner_only_list.token_user)->User.Sid))
-        return;
-    SetNamedSecurityInfoW(const_cast<wchar_t*>(wide.c_str()), SE_FILE_OBJECT,
-                          DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                          reinterpret_cast<ACL*>(owner_only_list.acl), nullptr);
+    BY_HANDLE_FILE_INFORMATION info;
+    PSID owner = nullptr;
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (owner_only_list.make() && GetFileInformationByHandle(file, &info) &&
+        !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+        GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
+                        &list, nullptr, &descriptor) == ERROR_SUCCESS &&
+        EqualSid(owner, owner_only_list.user.sid()) && !owner_only(descriptor, list, owner_only_list.user.sid()))
+        SetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                        nullptr, reinterpret_cast<ACL*>(owner_only_list.acl), nullptr);
+    if (descriptor) LocalFree(descriptor);
+    CloseHandle(file);
+}
+
+bool owner_trusted(PSID owner, PSID user) {
+    if (!owner || !IsValidSid(owner)) return false;
+    if (EqualSid(owner, user) || IsWellKnownSid(owner, WinBuiltinAdministratorsSid) ||
+        IsWellKnownSid(owner, WinLocalSystemSid))
+        return true;
+    // NT SERVICE\TrustedInstaller, which owns what Windows itself puts on the disk.
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    PSID installer = nullptr;
+    if (!AllocateAndInitializeSid(&nt, 6, 80, 956008885, 3418522649, 1831038044, 1853292631, 2271478464, 0, 0,
+                                  &installer))
+        return false;
+    const bool is_installer = EqualSid(owner, installer);
+    FreeSid(installer);
+    return is_installer;
 }

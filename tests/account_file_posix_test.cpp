@@ -107,6 +107,14 @@ TEST_F(AccountFilePosixTest, AKeyFileOthersCouldReadIsMadePrivateWhenRead) {
         write_file(ini_, c.contents, c.before);
         read_configuration();
         EXPECT_EQ(mode_of(ini_), c.after) << c.contents << std::oct << c.before;
+        // The same when the environment's account is in force: the key is still in the file.
+        write_file(ini_, c.contents, c.before);
+        setenv("QUORVANE_APP_ID", "20240003", 1);
+        setenv("QUORVANE_SECRET_KEY", "Env_Key_3", 1);
+        EXPECT_EQ(read_configuration().account.origin.kind, AccountOrigin::Kind::environment);
+        unsetenv("QUORVANE_APP_ID");
+        unsetenv("QUORVANE_SECRET_KEY");
+        EXPECT_EQ(mode_of(ini_), c.after) << "with the environment's account: " << c.contents << std::oct << c.before;
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include <aclapi.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
 
 #include <string>
 
 #include "account/account.h"
+#include "account/file_owner_win32.h"
 
 namespace {
 
@@ -99,4 +101,67 @@ TEST(AccountFileWin32Test, AKeyFileWrittenByHandIsMadePrivateWhenRead) {
     RemoveDirectoryW((app_data + L"\\Quorvane").c_str());
     RemoveDirectoryW(app_data.c_str());
     RemoveDirectoryW(root.c_str());
+}
+
+// Who may have made a file beside the program: the user, an administrator, the system or Windows'
+// installer; no other user, nor a group everyone is in.
+TEST(AccountFileWin32Test, OnlyTheUserAdministratorsAndTheSystemAreTrustedOwners) {
+    HANDLE token = nullptr;
+    alignas(DWORD) unsigned char user[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+    DWORD size = 0;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, user, sizeof user, &size));
+    CloseHandle(token);
+    const PSID me = reinterpret_cast<TOKEN_USER*>(user)->User.Sid;
+    EXPECT_TRUE(owner_trusted(me, me));
+    EXPECT_FALSE(owner_trusted(nullptr, me));
+    const struct {
+        const wchar_t* sid;
+        bool trusted;
+    } cases[] = {
+        {L"S-1-5-32-544", true},  // Administrators
+        {L"S-1-5-18", true},      // SYSTEM
+        {L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", true},  // TrustedInstaller
+        {L"S-1-1-0", false},                                  // Everyone
+        {L"S-1-5-32-545", false},                             // Users
+        {L"S-1-5-11", false},                                 // Authenticated Users
+        {L"S-1-5-21-1004336348-1177238915-682003330-1001", false},  // another user
+    };
+    for (const auto& c : cases) {
+        PSID sid = nullptr;
+        ASSERT_TRUE(ConvertStringSidToSidW(c.sid, &sid));
+        EXPECT_EQ(owner_trusted(sid, me), c.trusted);
+        LocalFree(sid);
+    }
+}
+
+// Something other than a plain file where the file beside the program would be (a folder named
+// quorvane.ini) is passed over, named once; the user's own file is read and saved as before.
+TEST(AccountFileWin32Test, AFolderInTheFilesPlaceBesideTheProgramIsPassedOver) {
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring beside(program);
+    beside = beside.substr(0, beside.find_last_of(L"\\/") + 1) + L"quorvane.ini";
+    ASSERT_TRUE(CreateDirectoryW(beside.c_str(), nullptr));
+    const std::wstring app_data = current_folder() + L"\\account_file_win32_test.passed";
+    SetEnvironmentVariableW(L"APPDATA", app_data.c_str());
+    EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());
+    const Configuration with = read_configuration();
+    EXPECT_EQ(with.account.app_id, Text("20240001"));
+    EXPECT_EQ(with.account.fault, Text());
+    EXPECT_TRUE(with.passed_over.view().ends_with("quorvane.ini")) << with.passed_over.str();
+    // The user's own file there is read first, as ever.
+    RemoveDirectoryW(beside.c_str());
+    const HANDLE file = CreateFileW(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const char contents[] = "[account]\r\nappid = 20240002\r\nkey = Second_Key_2\r\n";
+    DWORD written = 0;
+    WriteFile(file, contents, sizeof contents - 1, &written, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(read_configuration().account.app_id, Text("20240002"));
+    EXPECT_EQ(read_configuration().passed_over, Text());
+    DeleteFileW(beside.c_str());
+    DeleteFileW((app_data + L"\\Quorvane\\quorvane.ini").c_str());
+    RemoveDirectoryW((app_data + L"\\Quorvane").c_str());
+    RemoveDirectoryW(app_data.c_str());
 }

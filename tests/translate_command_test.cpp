@@ -82,6 +82,7 @@ std::vector<Text> saved_targets;
 Text save_fault;            // what save_target answers
 std::vector<Text> sent_to;  // the target language each was sent with
 std::vector<bool> saved_joins;  // each 自动合并断行 saved
+Text passed_over_file;          // what read_configuration says it passed over
 std::vector<bool> sent_joined;  // whether each was sent with its lines joined
 // The month's count as the usage file would keep it: characters by APP ID and month, the months
 // with the reminder off, and the month the wall clock is in.
@@ -132,6 +133,7 @@ protected:
         sent_to.clear();
         saved_joins.clear();
         sent_joined.clear();
+        passed_over_file = {};
         account = {"52718364950127384", "Hq7ZrW2mTfo9YcNp_Lx3", {}, {}};
         dialog_answer = [](const AccountEntry&) { return false; };
         workers.clear();
@@ -491,6 +493,20 @@ TEST_F(TranslateCommandTest, JoiningLinesSwitchedOffIsSavedAndObeyed) {
     EXPECT_EQ(sent_joined, (std::vector<bool>{true, false, true}));
 }
 
+// An account file passed over as another user's is named once a run, and the text goes out all the
+// same, with the user's own settings.
+TEST_F(TranslateCommandTest, AFilePassedOverIsNamedOnceARun) {
+    passed_over_file = "C:\\Quorvane\\quorvane.ini";
+    for (const char* text : {"hello", "world"}) {
+        window.input = text;
+        click(controller);
+    }
+    EXPECT_EQ(sent, (std::vector<Text>{"hello", "world"}));
+    ASSERT_EQ(other_notices.size(), 1u);
+    EXPECT_EQ(other_notices[0].first, Text("未使用的设置文件"));
+    EXPECT_TRUE(other_notices[0].second.view().starts_with("没有使用程序所在文件夹中的 C:\\Quorvane\\quorvane.ini："));
+}
+
 // A long text whose second piece fails: the first piece's translation is shown, the rest stays in
 // the input box, and a click on it adds its translation below.
 TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesOn) {
@@ -690,6 +706,7 @@ void warning_message_box(const MainWindow&, const Text& caption, const Text& tex
 Configuration read_configuration() {
     Configuration with{account, {}};
     with.settings.tier = tier_in_force;
+    with.passed_over = passed_over_file;
     return with;
 }
 MonthUsage month_usage(const Configuration& with) {

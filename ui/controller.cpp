@@ -55,6 +55,7 @@ void WindowController::translate_click() {
         return;
     }
     Configuration with = read_configuration();
+    tell_passed_over(with.passed_over);
     const Account& account = with.account;
     const bool faulty_file = account.origin.kind == AccountOrigin::Kind::file && !account.fault.empty();
     if (account.origin.kind == AccountOrigin::Kind::none || faulty_file) {
@@ -65,6 +66,17 @@ void WindowController::translate_click() {
         with = read_configuration();
     }
     start(sent, std::move(with), false);
+}
+
+// Once a run: the file stays where it is, and the user's own settings are used meanwhile.
+void WindowController::tell_passed_over(const Text& file) {
+    if (file.empty() || passed_over_told_) return;
+    passed_over_told_ = true;
+    warning_message_box(window_, "未使用的设置文件",
+                        text_concat({"没有使用程序所在文件夹中的 ", file,
+                                     "：它不是由您、管理员或系统建立的普通文件，可能是这台电脑的其他用户放的，"
+                                     "用它可能把您的文字送往别处。本程序改用您自己的设置。如果这个文件是您放的，"
+                                     "请把它删除，然后在“翻译账户…”中重新填写。"}));
 }
 
 void WindowController::account_command() {

@@ -44,6 +44,8 @@ private:
     void show_progress(const Progress& p);
     void finish(const Text& sent, const Configuration& sent_with, Translation result);
     void show_result(const Text& sent, const Configuration& sent_with, const Translation& result);
+    // An account file passed over as another user's: said once a run.
+    void tell_passed_over(const Text& file);
     // The one account dialog: never two at once, nor one inside another.
     bool open_account_dialog(const AccountEntry& entry);
 
@@ -60,4 +62,5 @@ private:
     Text rest_;
     std::optional<Text> chosen_;  // the language chosen in this run, saved or not
     std::optional<bool> join_chosen_;  // 自动合并断行 as switched in this run, saved or not
+    bool passed_over_told_ = false;
 };
