@@ -33,6 +33,12 @@ Settings settings_from_ini(std::string_view contents, const Text& file) {
         else
             settings.target_fault = text_concat({file, " 中 [translation] 的 to 不是可选的译文语言：", to});
     }
+    if (const Text from(ini_value(contents, "translation", "from").value); !from.empty()) {
+        if (known_source(from.view()))
+            settings.source = from;
+        else
+            settings.source_fault = text_concat({file, " 中 [translation] 的 from 不是可选的原文语言：", from});
+    }
     const Text join(ini_value(contents, "translation", "join_lines").value);
     if (text_compare(join, "false") == 0) settings.join_lines = false;  // without case, as names are matched
     settings.tier = tier_from_code(ini_value(contents, "account", "tier").value);
@@ -42,6 +48,11 @@ Settings settings_from_ini(std::string_view contents, const Text& file) {
 Text save_target(std::string_view code) {
     if (!known_target(code)) return "不是可选的译文语言";
     return edit_account_file([&](std::string_view contents) { return ini_with_values(contents, "translation", {{"to", code}}); });
+}
+
+Text save_source(std::string_view code) {
+    if (!known_source(code)) return "不是可选的原文语言";
+    return edit_account_file([&](std::string_view contents) { return ini_with_values(contents, "translation", {{"from", code}}); });
 }
 
 Text save_join_lines(bool join) {

@@ -1,5 +1,6 @@
 #include "advice/failure_text.h"
 
+#include "account/settings.h"
 #include "advice/system_remedy.h"
 
 namespace {
@@ -105,6 +106,11 @@ Words words(const Failure& f, const AccountOrigin& account, std::string_view com
         return {text_concat({"翻译服务的网址设置有误：", f.detail}), "请改正这一行，或删去它以使用默认的 HTTPS 网址"};
     case FailureKind::target_language:
         return {text_concat({"译文语言设置有误：", f.detail}), "请在输入框右键菜单的“译文语言”中重新选择"};
+    case FailureKind::source_language:
+        return {text_concat({"原文语言设置有误：", f.detail}), "请在输入框右键菜单的“原文语言”中重新选择"};
+    case FailureKind::same_language:
+        return {text_concat({"原文语言和译文语言都是", language_name(f.detail.view()), "，不必翻译，文字没有发送"}),
+                "请在输入框右键菜单的“原文语言”或“译文语言”中改选其中一个"};
     }
     return {};
 }

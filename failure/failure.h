@@ -23,6 +23,8 @@ enum class FailureKind {
     proxy,            // the system's proxy could not be reached or refused the connection
     service_url,      // the account file's [service] url is not one to use: detail says why
     target_language,  // the account file's [translation] to is not one to use: detail says why
+    source_language,  // the account file's [translation] from is not one to use: detail says why
+    same_language,    // the source language chosen is the target: detail is its code; nothing sent
 };
 
 struct Failure {

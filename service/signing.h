@@ -19,6 +19,7 @@ struct SignedUrl {
     Text url;
     bool signed_ok = false;
 };
-// The query goes after `service_url`; `to` is the target language's code, never "auto".
+// The query goes after `service_url`; `to` is the target language's code, never "auto"; `from`
+// the source's, "auto" for the service to detect.
 SignedUrl sign_request(const Account& account, const Text& service_url, const Text& q, const Text& salt,
-                       std::string_view to);
+                       std::string_view to, std::string_view from = "auto");

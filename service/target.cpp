@@ -25,8 +25,9 @@ bool is_other_letter(char32_t c) {
 
 }  // namespace
 
-std::string_view target_for(const Text& source, std::string_view choice) {
+std::string_view target_for(const Text& source, std::string_view choice, std::string_view from) {
     if (choice != "auto") return choice;
+    if (from != "auto") return from == "zh" || from == "cht" || from == "yue" || from == "wyw" ? "en" : "zh";
     std::size_t han = 0, letters = 0;
     const std::u16string units = ansi_to_utf16(source);
     for (std::size_t i = 0; i < units.size();) {

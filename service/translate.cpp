@@ -18,11 +18,15 @@ Translation translate_text(const Text& source, const Configuration& with, const 
     if (!account.fault.empty()) return failed(FailureKind::account, 0, account.fault);
     if (!settings.service_fault.empty()) return failed(FailureKind::service_url, 0, settings.service_fault);
     if (!settings.target_fault.empty()) return failed(FailureKind::target_language, 0, settings.target_fault);
+    if (!settings.source_fault.empty()) return failed(FailureKind::source_language, 0, settings.source_fault);
+    const std::string_view from = settings.source.view();
     // Once for the whole text, so that every piece goes into the same language.
-    const std::string_view to = target_for(source, settings.target.view());
+    const std::string_view to = target_for(source, settings.target.view(), from);
+    // Nothing to translate into the language it is in: the service would give it back or refuse it.
+    if (from == to) return failed(FailureKind::same_language, 0, Text(from));
     // Every sending, a resent piece too, has a salt and a sign of its own.
     auto send_piece = [&](const Text& piece) {
-        const SignedUrl request = sign_request(account, settings.service_url, piece, fresh_salt(), to);
+        const SignedUrl request = sign_request(account, settings.service_url, piece, fresh_salt(), to, from);
         if (!request.signed_ok) return failed(FailureKind::signing, 0, md5_failure_reason());
         return translation_from_reply(http_request(request.url, token, exchange_limits), piece);
     };

@@ -358,6 +358,28 @@ TEST(AccountIniTest, TheAccountSectionGivesTheTier) {
     }
 }
 
+TEST(AccountIniTest, TheTranslationSectionGivesTheSourceAndAnUnknownOneIsAFaultNamingFrom) {
+    struct Case {
+        std::string ini;
+        std::string_view source;
+        bool fault;
+    } cases[] = {
+        {good_ini, "auto", false},
+        {std::string(good_ini) + "[translation]\nfrom = jp\nto = zh\n", "jp", false},
+        {"[Translation]\r\nFROM=\"wyw\"\r\n" + std::string(good_ini), "wyw", false},
+        {std::string(good_ini) + "[translation]\nfrom = ja\n", "auto", true},
+    };
+    for (const auto& c : cases) {
+        const Settings settings = configuration_from_ini(c.ini, "C:\\q\\quorvane.ini").settings;
+        EXPECT_EQ(settings.source, Text(c.source)) << c.ini;
+        EXPECT_EQ(settings.target_fault, Text()) << c.ini;
+        EXPECT_EQ(settings.source_fault.empty(), !c.fault) << c.ini;
+        if (c.fault) {
+            EXPECT_EQ(settings.source_fault, Text("C:\\q\\quorvane.ini 中 [translation] 的 from 不是可选的原文语言：ja"));
+        }
+    }
+}
+
 TEST(AccountIniTest, TheTranslationSectionSaysWhetherLinesAreJoined) {
     struct Case {
         std::string ini;
@@ -378,12 +400,15 @@ TEST(AccountIniTest, TheTranslationSectionSaysWhetherLinesAreJoined) {
     }
 }
 
-TEST_F(AccountTest, JoiningLinesIsSavedBesideTheLanguage) {
+TEST_F(AccountTest, JoiningLinesIsSavedBesideTheLanguages) {
     fs::remove_all(fs::path(per_user().path).parent_path());
+    EXPECT_EQ(save_source("en"), Text());
+    EXPECT_EQ(save_source("xx"), Text("不是可选的原文语言"));
     EXPECT_EQ(save_target("jp"), Text());
     EXPECT_EQ(save_join_lines(false), Text());
-    EXPECT_EQ(read_file(per_user().path), "[translation]\r\nto = jp\r\njoin_lines = false\r\n");
+    EXPECT_EQ(read_file(per_user().path), "[translation]\r\nfrom = en\r\nto = jp\r\njoin_lines = false\r\n");
     EXPECT_FALSE(read_configuration().settings.join_lines);
+    EXPECT_EQ(read_configuration().settings.source, Text("en"));
     EXPECT_EQ(save_join_lines(true), Text());
     EXPECT_TRUE(read_configuration().settings.join_lines);
 }

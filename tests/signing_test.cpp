@@ -113,6 +113,20 @@ TEST(TargetTest, AutoGoesIntoEnglishForMostlyChineseTextElseIntoChinese) {
     EXPECT_NE(text_find(url, "&from=auto&to=kor&salt=32768&"), -1) << url.str();
 }
 
+// With the source language given, 自动 follows it rather than the text: a Chinese source into
+// English, any other into Chinese; the source goes out as from, the sign as before.
+TEST(TargetTest, AGivenSourceDecidesWhereAutoGoesAndIsSentAsFrom) {
+    struct Case {
+        std::string_view from, want;
+    } cases[] = {{"zh", "en"}, {"cht", "en"}, {"yue", "en"}, {"wyw", "en"}, {"jp", "zh"}, {"en", "zh"}, {"kor", "zh"}};
+    for (const auto& c : cases) EXPECT_EQ(target_for("東京は晴れです", "auto", c.from), c.want) << c.from;
+    EXPECT_EQ(target_for("hello", "fra", "en"), "fra");
+    const Text given = sign_request(builtin_account(), Text(default_service_url), "hello", "32768", "zh", "en").url;
+    const Text detected = sign_request(builtin_account(), Text(default_service_url), "hello", "32768", "zh").url;
+    EXPECT_NE(text_find(given, "&from=en&to=zh&salt=32768&"), -1) << given.str();
+    EXPECT_EQ(given.view().substr(given.view().find("&sign=")), detected.view().substr(detected.view().find("&sign=")));
+}
+
 TEST(TargetTest, TheMenuListsAutoFirstThenTheServicesCodes) {
     const auto all = target_languages();
     ASSERT_EQ(all.size(), 29u);
@@ -122,6 +136,17 @@ TEST(TargetTest, TheMenuListsAutoFirstThenTheServicesCodes) {
         EXPECT_TRUE(known_target(code)) << code;
     EXPECT_FALSE(known_target("ja"));
     EXPECT_FALSE(known_target(""));
+    // 原文语言: 自动检测, then the same languages in the same order and words.
+    const auto sources = source_languages();
+    ASSERT_EQ(sources.size(), all.size());
+    EXPECT_EQ(sources[0].code, "auto");
+    EXPECT_EQ(sources[0].name, "自动检测");
+    for (std::size_t k = 1; k < all.size(); ++k) {
+        EXPECT_EQ(sources[k].code, all[k].code);
+        EXPECT_EQ(sources[k].name, all[k].name);
+    }
+    EXPECT_TRUE(known_source("auto"));
+    EXPECT_FALSE(known_source("ja"));
 }
 
 }  // namespace

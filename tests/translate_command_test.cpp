@@ -82,6 +82,8 @@ std::vector<Text> saved_targets;
 Text save_fault;            // what save_target answers
 std::vector<Text> sent_to;  // the target language each was sent with
 std::vector<bool> saved_joins;  // each 自动合并断行 saved
+std::vector<Text> saved_sources;  // each 原文语言 saved
+std::vector<Text> sent_from;      // the source language each was sent with
 Text passed_over_file;          // what read_configuration says it passed over
 std::vector<bool> sent_joined;  // whether each was sent with its lines joined
 // The month's count as the usage file would keep it: characters by APP ID and month, the months
@@ -133,6 +135,8 @@ protected:
         sent_to.clear();
         saved_joins.clear();
         sent_joined.clear();
+        saved_sources.clear();
+        sent_from.clear();
         passed_over_file = {};
         account = {"52718364950127384", "Hq7ZrW2mTfo9YcNp_Lx3", {}, {}};
         dialog_answer = [](const AccountEntry&) { return false; };
@@ -468,6 +472,24 @@ TEST_F(TranslateCommandTest, ALanguageThatCannotBeSavedHoldsForThisRunAndSaysSo)
     EXPECT_EQ(sent_to, std::vector<Text>{"jp"});
 }
 
+// 原文语言 is saved and sent as a language is; unsaved, it holds for the run and says so.
+TEST_F(TranslateCommandTest, TheSourceLanguageChosenIsSavedAndSent) {
+    EXPECT_EQ(controller.source(), Text("auto"));
+    controller.choose_source("en");
+    EXPECT_EQ(controller.source(), Text("en"));
+    window.input = "hello";
+    click(controller);
+    save_fault = "无法写入 quorvane.ini";
+    controller.choose_source("auto");
+    ASSERT_EQ(other_notices.size(), 1u);
+    EXPECT_EQ(other_notices[0].second, Text("原文语言已改为“自动检测”，本次运行中有效；但这一选择未能保存，下次启动后需要重新选择。"
+                                            "无法写入 quorvane.ini。"));
+    window.input = "world";
+    click(controller);
+    EXPECT_EQ(saved_sources, (std::vector<Text>{"en", "auto"}));
+    EXPECT_EQ(sent_from, (std::vector<Text>{"en", "auto"}));
+}
+
 // 自动合并断行 switched off goes with the next translation and is saved; unsaved, it holds for the
 // run, as a language does, and the notice says which way it was switched.
 TEST_F(TranslateCommandTest, JoiningLinesSwitchedOffIsSavedAndObeyed) {
@@ -688,6 +710,7 @@ Translation translate_text(const Text& source, const Configuration& with, const 
     sent_with.push_back(with.account.app_id);
     sent_to.push_back(with.settings.target);
     sent_joined.push_back(with.settings.join_lines);
+    sent_from.push_back(with.settings.source);
     // The scripted translation runs first, so that a test can close the window before the progress.
     Translation result = translation(source);
     if (counted_by_service(result)) used[{with.account.app_id.str(), month_number(this_month)}] += characters_to_send(source);
@@ -732,6 +755,10 @@ bool account_dialog(const MainWindow&, const AccountEntry& entry) {
 }
 Text save_target(std::string_view code) {
     saved_targets.emplace_back(code);
+    return save_fault;
+}
+Text save_source(std::string_view code) {
+    saved_sources.emplace_back(code);
     return save_fault;
 }
 Text save_join_lines(bool join) {

@@ -118,6 +118,22 @@ TEST(TranslationFromReplyTest, FailuresCarryTheirKindAndNoText) {
     }
 }
 
+// A text whose source and target languages are the same is never sent: the service would give it
+// back or refuse it. 自动 for the target never meets the source.
+TEST(TranslateTextTest, TheSameLanguageBothWaysIsNeverSent) {
+    Configuration with{{"20240001", "Second_Key_2", {}, {AccountOrigin::Kind::file, "quorvane.ini"}}, {}};
+    with.settings.service_url = "http://127.0.0.1:9/api/trans/vip/translate";  // nothing listens there
+    with.settings.source = "jp";
+    with.settings.target = "jp";
+    const Translation same = translate_text("こんにちは", with, CancelToken{}, {});
+    EXPECT_EQ(same.failure.kind, FailureKind::same_language);
+    EXPECT_EQ(same.failure.detail, Text("jp"));
+    EXPECT_EQ(failure_text(same.failure), Text("原文语言和译文语言都是日语，不必翻译，文字没有发送。"
+                                              "请在输入框右键菜单的“原文语言”或“译文语言”中改选其中一个。"));
+    with.settings.target = "auto";  // into Chinese: sent, and here refused on the way
+    EXPECT_EQ(translate_text("こんにちは", with, CancelToken{}, {}).failure.kind, FailureKind::cannot_connect);
+}
+
 // Every notice in one style: what happened, then what to do, each ending in "。"; at most one
 // bracket; nothing of the service's English. The wording itself is for reading: the table is printed.
 TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
@@ -134,6 +150,8 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
     failures.push_back({.kind = K::service_url,
                         .detail = "C:\\x\\quorvane.ini 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
     failures.push_back({.kind = K::target_language, .detail = "C:\\x\\quorvane.ini 中 [translation] 的 to 不是可选的译文语言：ja"});
+    failures.push_back({.kind = K::source_language, .detail = "C:\\x\\quorvane.ini 中 [translation] 的 from 不是可选的原文语言：ja"});
+    failures.push_back({.kind = K::same_language, .detail = "jp"});
     failures.push_back({.kind = K::signing, .detail = "无法打开系统库 libcrypto.so.3"});
     failures.push_back({.kind = K::missing_library, .detail = Text(http_library_name)});  // this system's
     for (int code : {20003, 52001, 52002, 54000, 54003, 54004, 54005, 58000, 58001, 58002, 90107, 59999})

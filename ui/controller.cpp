@@ -30,13 +30,6 @@ bool same_account(const Account& a, const Account& b) {
     return text_equal(a.app_id, b.app_id) && text_equal(a.secret_key, b.secret_key);
 }
 
-// A language as the menu names it.
-std::string_view target_name(std::string_view code) {
-    for (const TargetLanguage& language : target_languages())
-        if (language.code == code) return language.name;
-    return code;
-}
-
 // Nothing failed to translate: a caption of its own, and the choice holds for this run.
 void warn_unsaved(const MainWindow& owner, std::string_view choice, const Text& fault) {
     if (fault.empty()) return;
@@ -100,8 +93,14 @@ void WindowController::account_command() {
 }
 
 void WindowController::choose_target(std::string_view code) {
-    chosen_ = Text(code);
-    warn_unsaved(window_, text_concat({"译文语言已改为“", target_name(code), "”"}), save_target(code));
+    target_chosen_ = Text(code);
+    warn_unsaved(window_, text_concat({"译文语言已改为“", language_name(code), "”"}), save_target(code));
+}
+
+void WindowController::choose_source(std::string_view code) {
+    source_chosen_ = Text(code);
+    const std::string_view name = code == "auto" ? std::string_view("自动检测") : language_name(code);
+    warn_unsaved(window_, text_concat({"原文语言已改为“", name, "”"}), save_source(code));
 }
 
 void WindowController::choose_join_lines(bool join) {
@@ -114,9 +113,15 @@ bool WindowController::join_lines() const {
 }
 
 Text WindowController::target() const {
-    if (chosen_) return *chosen_;
+    if (target_chosen_) return *target_chosen_;
     const Settings settings = read_configuration().settings;
     return settings.target_fault.empty() ? settings.target : Text("auto");
+}
+
+Text WindowController::source() const {
+    if (source_chosen_) return *source_chosen_;
+    const Settings settings = read_configuration().settings;
+    return settings.source_fault.empty() ? settings.source : Text("auto");
 }
 
 void WindowController::window_closing() {
@@ -137,7 +142,15 @@ bool WindowController::open_account_dialog(const AccountEntry& entry) {
 }
 
 void WindowController::start(const Text& sent, Configuration with, bool account_replaced) {
-    if (chosen_) with.settings.target = *chosen_;
+    // A choice of this run mends a bad value the file still holds when it could not be saved.
+    if (target_chosen_) {
+        with.settings.target = *target_chosen_;
+        with.settings.target_fault = {};
+    }
+    if (source_chosen_) {
+        with.settings.source = *source_chosen_;
+        with.settings.source_fault = {};
+    }
     if (join_chosen_) with.settings.join_lines = *join_chosen_;
     // Past the month's free allowance only when the user says so, asked before the first piece.
     dialog_open_ = true;

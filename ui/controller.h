@@ -24,6 +24,9 @@ public:
     void choose_target(std::string_view code);
     // The language chosen now, for the menu's check mark.
     Text target() const;
+    // 原文语言: the same for the language the texts are in.
+    void choose_source(std::string_view code);
+    Text source() const;
     // 自动合并断行: saved and used from the next translation on, as the language is.
     void choose_join_lines(bool join);
     bool join_lines() const;
@@ -60,7 +63,8 @@ private:
     // A long text that failed after some pieces: the rest left in the input box. A click that sends
     // exactly it adds its translation below what the output box shows.
     Text rest_;
-    std::optional<Text> chosen_;  // the language chosen in this run, saved or not
+    std::optional<Text> target_chosen_;  // the language chosen in this run, saved or not
+    std::optional<Text> source_chosen_;  // and the language the texts are in
     std::optional<bool> join_chosen_;  // 自动合并断行 as switched in this run, saved or not
     bool passed_over_told_ = false;
 };

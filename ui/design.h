@@ -24,6 +24,7 @@ constexpr DesignRect design_rect(Control c) {
 // clear of the items already there: the edit menu's 撤消(&U) 重做(&R) 剪切(&T) 复制(&C) 粘贴(&P)
 // 删除(&D) 全选(&A) and the window menu's 还原(&R) 移动(&M) 大小(&S) 最小化(&N) 最大化(&X) 关闭(&C).
 // 复制译文 goes only into the read-only output box's menu, which has no 重做 to take R.
+inline constexpr char source_menu_caption[] = "原文语言(&F)";
 inline constexpr char target_menu_caption[] = "译文语言(&L)";
 inline constexpr char join_lines_caption[] = "自动合并断行(&J)";
 inline constexpr char account_menu_caption[] = "翻译账户(&K)…";

@@ -191,7 +191,10 @@ QtMainWindow::QtMainWindow()
     input_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(input_, &QWidget::customContextMenuRequested, [this](const QPoint& at) {
         show_box_menu(input_, at, [this](QMenu& menu) {
-            add_target_menu(menu);
+            add_language_menu(menu, source_menu_caption, source_languages(), controller_.source(),
+                              &WindowController::choose_source);
+            add_language_menu(menu, target_menu_caption, target_languages(), controller_.target(),
+                              &WindowController::choose_target);
             QAction* join = menu.addAction(item_text(join_lines_caption));
             join->setCheckable(true);
             join->setChecked(controller_.join_lines());
@@ -249,17 +252,17 @@ void QtMainWindow::set_enabled(Control c, bool enabled) { control(c)->setEnabled
 bool QtMainWindow::closed() const { return frame_->closed(); }
 void* QtMainWindow::native_window() const { return frame_.get(); }
 
-void QtMainWindow::add_target_menu(QMenu& menu) {
-    QMenu* languages = menu.addMenu(qstring_from(Text(target_menu_caption)));
-    auto* group = new QActionGroup(languages);
-    const Text chosen = controller_.target();
-    for (const TargetLanguage& language : target_languages()) {
-        QAction* item = languages->addAction(qstring_from(Text(language.name)));
+void QtMainWindow::add_language_menu(QMenu& menu, const char* caption, std::span<const Language> languages,
+                                     const Text& chosen, void (WindowController::*choose)(std::string_view)) {
+    QMenu* list = menu.addMenu(qstring_from(Text(caption)));
+    auto* group = new QActionGroup(list);
+    for (const Language& language : languages) {
+        QAction* item = list->addAction(qstring_from(Text(language.name)));
         item->setCheckable(true);
         item->setChecked(language.code == chosen.view());
         group->addAction(item);
         const std::string_view code = language.code;
-        QObject::connect(item, &QAction::triggered, [this, code] { controller_.choose_target(code); });
+        QObject::connect(item, &QAction::triggered, [this, choose, code] { (controller_.*choose)(code); });
     }
 }
 

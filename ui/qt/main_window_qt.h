@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
+#include "account/settings.h"
 #include "ui/controller.h"
 #include "ui/window.h"
 
@@ -40,8 +42,9 @@ private:
     void resize_to(Control c, int width, int height) override;
     QWidget* control(Control c) const;
     QPlainTextEdit* box(Control c) const;
-    // 译文语言, the current choice checked.
-    void add_target_menu(QMenu& menu);
+    // 原文语言 or 译文语言: a list of languages, the one chosen checked; picking one calls `choose` with its code.
+    void add_language_menu(QMenu& menu, const char* caption, std::span<const Language> languages, const Text& chosen,
+                           void (WindowController::*choose)(std::string_view));
 
     std::unique_ptr<WindowFrame> frame_;
     QPlainTextEdit* input_;

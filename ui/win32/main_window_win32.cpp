@@ -21,10 +21,11 @@ constexpr UINT kAccountCommand = 0x0010;
 constexpr UINT kCopyTranslationCommand = 0x0020;
 constexpr UINT kTranslateCommand = 0x0030;
 constexpr UINT kJoinLinesCommand = 0x0040;
-// 译文语言's items, one a language in target_languages()'s order; a system command's low four bits
-// are the system's.
+// The language lists' items, one a language in the list's order from its first id; a system
+// command's low four bits are the system's.
 constexpr UINT kTargetFirst = 0x0100;
-constexpr UINT kTargetStep = 0x0010;
+constexpr UINT kSourceFirst = 0x0400;
+constexpr UINT kLanguageStep = 0x0010;
 constexpr int kOuterWidth = design_outer_width;
 constexpr int kOuterHeight = design_outer_height;
 constexpr DWORD kWindowStyle =
@@ -67,36 +68,54 @@ HICON load_icon(HINSTANCE instance, int width_metric, int height_metric) {
 
 bool modifier_down(int key) { return GetKeyState(key) < 0; }
 
-// 译文语言 with the choice checked.
-void check_target(HMENU languages, const Text& chosen) {
-    const auto all = target_languages();
+// A list of languages in a menu: 原文语言 or 译文语言.
+struct LanguageList {
+    const char* caption;
+    UINT first;
+    std::span<const Language> (*languages)();
+    Text (WindowController::*chosen)() const;
+    void (WindowController::*choose)(std::string_view);
+};
+constexpr LanguageList kLanguageLists[] = {
+    {source_menu_caption, kSourceFirst, source_languages, &WindowController::source, &WindowController::choose_source},
+    {target_menu_caption, kTargetFirst, target_languages, &WindowController::target, &WindowController::choose_target},
+};
+
+// The list's popup with the controller's choice checked.
+void check_language(HMENU popup, const LanguageList& list, const WindowController& controller) {
+    const auto all = list.languages();
+    const Text chosen = (controller.*list.chosen)();
     for (std::size_t k = 0; k < all.size(); ++k) {
         if (all[k].code != chosen.view()) continue;
-        const UINT last = kTargetFirst + kTargetStep * static_cast<UINT>(all.size() - 1);
-        CheckMenuRadioItem(languages, kTargetFirst, last, kTargetFirst + kTargetStep * static_cast<UINT>(k), MF_BYCOMMAND);
+        const UINT last = list.first + kLanguageStep * static_cast<UINT>(all.size() - 1);
+        CheckMenuRadioItem(popup, list.first, last, list.first + kLanguageStep * static_cast<UINT>(k), MF_BYCOMMAND);
     }
 }
 
-// 译文语言 with the choice checked, and 自动合并断行 checked when it is on.
-void check_settings(HMENU menu, HMENU languages, const WindowController& controller) {
-    check_target(languages, controller.target());
-    CheckMenuItem(menu, kJoinLinesCommand, MF_BYCOMMAND | (controller.join_lines() ? MF_CHECKED : MF_UNCHECKED));
-}
-
-// The items that end both the system menu and the input box's menu: 译文语言 (returned, so that
-// its check can follow the choice), 自动合并断行 and 翻译账户….
-HMENU append_settings_items(HMENU menu) {
-    HMENU languages = CreatePopupMenu();
-    UINT id = kTargetFirst;
-    for (const TargetLanguage& language : target_languages()) {
-        AppendMenuW(languages, MF_STRING, id, Wide(Text(language.name)));
-        id += kTargetStep;
-    }
+// The items that end both the system menu and the input box's menu: 原文语言 and 译文语言 (their
+// popups returned, so that their checks can follow the choices), 自动合并断行 and 翻译账户….
+LanguagePopups append_settings_items(HMENU menu) {
+    LanguagePopups popups{};
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(languages), Wide(Text(target_menu_caption)));
+    for (std::size_t n = 0; n < std::size(kLanguageLists); ++n) {
+        const LanguageList& list = kLanguageLists[n];
+        popups[n] = CreatePopupMenu();
+        UINT id = list.first;
+        for (const Language& language : list.languages()) {
+            AppendMenuW(popups[n], MF_STRING, id, Wide(Text(language.name)));
+            id += kLanguageStep;
+        }
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popups[n]), Wide(Text(list.caption)));
+    }
     AppendMenuW(menu, MF_STRING, kJoinLinesCommand, Wide(Text(join_lines_caption)));
     AppendMenuW(menu, MF_STRING, kAccountCommand, Wide(Text(account_menu_caption)));
-    return languages;
+    return popups;
+}
+
+// Every check in the settings items.
+void check_settings(HMENU menu, const LanguagePopups& popups, const WindowController& controller) {
+    for (std::size_t n = 0; n < std::size(kLanguageLists); ++n) check_language(popups[n], kLanguageLists[n], controller);
+    CheckMenuItem(menu, kJoinLinesCommand, MF_BYCOMMAND | (controller.join_lines() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 // The button's tooltip, owned by the window. TTF_SUBCLASS: it watches the button's mouse itself.
@@ -140,7 +159,7 @@ bool Win32MainWindow::create(HINSTANCE instance) {
                     instance, this);
     if (!window_) return false;
     // The account dialog at any time: from the window's icon or Alt+Space.
-    if (HMENU menu = GetSystemMenu(window_, FALSE)) system_targets_ = append_settings_items(menu);
+    if (HMENU menu = GetSystemMenu(window_, FALSE)) system_languages_ = append_settings_items(menu);
     if (this->outer_width() != outer_width || this->outer_height() != outer_height)
         SetWindowPos(window_, nullptr, 0, 0, outer_width, outer_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
@@ -293,13 +312,15 @@ bool Win32MainWindow::run_command(UINT id) {
     case kCopyTranslationCommand:
         copy_to_clipboard(window_, ansi_to_utf16(controller_.last_translation()));
         return true;
-    default: {
-        const auto all = target_languages();
-        const UINT k = (id - kTargetFirst) / kTargetStep;
-        if (id < kTargetFirst || (id - kTargetFirst) % kTargetStep || k >= all.size()) return false;
-        controller_.choose_target(all[k].code);
-        return true;
-    }
+    default:
+        for (const LanguageList& list : kLanguageLists) {
+            const auto all = list.languages();
+            const UINT k = (id - list.first) / kLanguageStep;
+            if (id < list.first || (id - list.first) % kLanguageStep || k >= all.size()) continue;
+            (controller_.*list.choose)(all[k].code);
+            return true;
+        }
+        return false;
     }
 }
 
@@ -370,9 +391,7 @@ LRESULT Win32MainWindow::on_message(UINT message, WPARAM wparam, LPARAM lparam) 
         break;
     case WM_INITMENUPOPUP:
         if (reinterpret_cast<HMENU>(wparam) == GetSystemMenu(window_, FALSE))
-            check_settings(reinterpret_cast<HMENU>(wparam), system_targets_, controller_);
-        else if (reinterpret_cast<HMENU>(wparam) == system_targets_)
-            check_target(system_targets_, controller_.target());
+            check_settings(reinterpret_cast<HMENU>(wparam), system_languages_, controller_);
         break;
     case WM_SYSCOMMAND:
         if ((wparam & 0xF000) != 0xF000 && run_command(static_cast<UINT>(wparam & 0xFFF0))) return 0;

@@ -3,8 +3,13 @@
 
 #include <windows.h>
 
+#include <array>
+
 #include "ui/controller.h"
 #include "ui/window.h"
+
+// The popups of 原文语言 and 译文语言, in that order.
+using LanguagePopups = std::array<HMENU, 2>;
 
 class Win32MainWindow final : public MainWindow {
 public:
@@ -62,6 +67,6 @@ private:
     HWND last_focus_ = nullptr;  // the control to give the focus back to on activation
     bool controls_ready_ = false;
     bool closed_ = false;
-    HMENU system_targets_ = nullptr;  // 译文语言 in the system menu
+    LanguagePopups system_languages_{};  // 原文语言 and 译文语言 in the system menu
     WindowController controller_{*this};
 };
