@@ -114,7 +114,10 @@ bool write_small_file(const std::string& path, std::string_view contents) {
     std::string temporary = target + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = fchmod(fd, 0600) == 0 && write_all(fd, contents) && fsync(fd) == 0;
+    // mkostemp made it 0600 already, less what the umask takes; a drive without modes (FAT)
+    // refuses the change, and the file is then as private as that drive makes any.
+    fchmod(fd, 0600);
+    const bool written = write_all(fd, contents) && fsync(fd) == 0;
     if (close(fd) != 0 || !written || rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;

@@ -22,20 +22,26 @@ bool counted_by_service(const Translation& answer);
 std::uint64_t characters_to_send(const Text& source);
 
 // Adds one piece to the count of `app_id` in the file, in the month of `sent_at_ms` (the wall
-// clock when it went), when the service counted it. False when the count could not be saved: it is
-// then lost, and nothing else changes.
+// clock when it went), when the service counted it, and with it what earlier counts of the file
+// kept. False when it could not be saved now (another copy holding the lock, the file there but
+// unreadable, the write refused): the file is left as it was, and the characters are kept in memory
+// for as long as the program runs and saved with the next count of the file that can be.
 bool count_piece(const std::string& usage_file, std::string_view app_id, std::string_view piece,
                  const Translation& answer, std::int64_t sent_at_ms);
+
+// What count_piece keeps in memory for `app_id` in `month`, not yet in the file.
+std::uint64_t characters_kept(const std::string& usage_file, std::string_view app_id, UsageMonth month);
 
 // The calendar's clock; tests pass one of their own.
 using WallClock = std::function<std::int64_t()>;
 
 // `send`, counting each piece (count_piece) in the month `now` says it went in, on the sending
-// thread, before the piece's answer is handed on; `send` itself when there is no file to count in.
+// thread, before the piece's answer is handed on, into the file usage_file_kept says; `send` itself
+// when there is no file to count in.
 SendPiece counting_pieces(SendPiece send, std::string usage_file, Text app_id, WallClock now = wall_clock_ms);
 
-// Where the month stands now for the account a translation goes out with (usage_month.cpp, which a
-// test of the window replaces).
+// Where the month stands now for the account a translation goes out with, what count_piece keeps
+// included (usage_month.cpp, which a test of the window replaces). Read without waiting for the lock.
 struct MonthUsage {
     UsageMonth month;
     std::uint64_t characters = 0;
@@ -43,5 +49,6 @@ struct MonthUsage {
 };
 MonthUsage month_usage(const Configuration& with);
 
-// No more reminders this month for that account; what cannot be saved is asked again.
+// No more reminders this month for that account; what cannot be saved is asked again. Called on
+// the window's thread: it waits only briefly for another copy's lock.
 void turn_reminder_off(const Configuration& with, UsageMonth month);

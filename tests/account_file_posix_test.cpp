@@ -1,18 +1,42 @@
 // The account file on Linux as other programs and users may leave it: a FIFO in its place, a
-// temporary file left over from an earlier save, a symbolic link from a dotfiles folder, and two
-// programs saving at the same moment.
+// temporary file left over from an earlier save, a symbolic link from a dotfiles folder, two
+// programs saving at the same moment, a drive without modes; and the month's record beside it: what
+// may stand at its lock's path, a record that cannot be read for a moment, and a folder that takes
+// no new files.
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "account/account.h"
+#include "account/account_file.h"
+#include "service/usage.h"
+#include "usage/usage_file.h"
+
+// A FAT drive refuses fchmod: this program's own fchmod, found before the C library's, does so
+// when told to.
+static int refused_fchmod = 0;  // the errno it fails with; 0: the real one
+extern "C" int fchmod(int fd, mode_t mode) noexcept {
+    if (refused_fchmod != 0) {
+        errno = refused_fchmod;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_fchmod, fd, mode));
+}
 
 namespace {
 
@@ -157,6 +181,130 @@ TEST_F(AccountFilePosixTest, TwoProgramsSavingAtOnceLeaveOneWholeFile) {
                 saved == "[account]\r\nappid = 20240002\r\nkey = Second_Key_2\r\n")
         << saved;
     EXPECT_EQ(strays(folder_), std::vector<std::string>{});
+}
+
+// A save on a drive without modes succeeds, the account's and the month's alike.
+TEST_F(AccountFilePosixTest, ADriveThatRefusesModesStillSaves) {
+    const std::string usage = usage_file_beside(ini_.string());
+    for (int refusal : {EPERM, ENOTSUP}) {
+        refused_fchmod = refusal;
+        const Text saved = save_account("20240001", "Second_Key_2");
+        const bool counted = count_piece(usage, "20240001", "hello", {.ok = true}, wall_clock_ms());
+        refused_fchmod = 0;
+        EXPECT_EQ(saved, Text()) << refusal;
+        EXPECT_TRUE(counted) << refusal;
+    }
+    EXPECT_EQ(read_file(ini_), "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n");
+    EXPECT_EQ(characters_sent(read_file(usage), usage_month(wall_clock_ms()), "20240001"), 10u);
+}
+
+// What may stand at the lock file's path: nothing there is followed, made or waited for, and the
+// count goes in all the same.
+TEST_F(AccountFilePosixTest, TheMonthsLockIsNeverALinkOrAnotherUsersFile) {
+    // A folder of its own: what a count keeps in memory is kept per file, for the whole process.
+    const fs::path usage = root_ / "lock" / "quorvane-usage.ini", lock = root_ / "lock" / "quorvane-usage.ini.lock";
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(usage.parent_path());
+    fs::create_directories(elsewhere);
+    int held = -1;  // another user's descriptor on the lock, holding it
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;  // false: cannot be arranged here
+        std::function<void()> check;
+    } cases[] = {
+        {"a link to nothing", [&] { return symlink((elsewhere / "made").c_str(), lock.c_str()) == 0; },
+         [&] {
+             EXPECT_FALSE(fs::exists(elsewhere / "made"));
+             EXPECT_TRUE(fs::is_symlink(lock));
+         }},
+        {"a link to a file of the user's",
+         [&] {
+             write_file(elsewhere / "notes", "mine", 0600);
+             return symlink((elsewhere / "notes").c_str(), lock.c_str()) == 0;
+         },
+         [&] { EXPECT_EQ(read_file(elsewhere / "notes"), "mine"); }},
+        {"another user's file, held by them",
+         [&] {
+             write_file(lock, "", 0666);
+             held = open(lock.c_str(), O_RDWR | O_CLOEXEC);
+             return chown(lock.c_str(), 65534, 65534) == 0 && flock(held, LOCK_EX | LOCK_NB) == 0;
+         },
+         [] {}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(usage);
+        fs::remove_all(lock);
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        if (!c.plant()) {
+            std::printf("not arranged here: %s\n", c.what);
+        } else {
+            EXPECT_TRUE(count_piece(usage.string(), "20240001", "hello", {.ok = true}, wall_clock_ms())) << c.what;
+            EXPECT_EQ(characters_sent(read_file(usage), usage_month(wall_clock_ms()), "20240001"), 5u) << c.what;
+            c.check();
+        }
+        if (held >= 0) close(std::exchange(held, -1));
+    }
+}
+
+// A record of a month's use that cannot be read for a moment (another program's lease on it here)
+// is never taken for an empty one: it is left as it is, and the count goes in once it can be read.
+TEST_F(AccountFilePosixTest, ARecordThatCannotBeReadForAMomentIsNotWiped) {
+    const fs::path usage = root_ / "lease" / "quorvane-usage.ini";
+    fs::create_directories(usage.parent_path());
+    const UsageMonth month = usage_month(wall_clock_ms());
+    const std::string record = record_with_characters("", month, "20240001", 70000);
+    write_file(usage, record, 0600);
+    // Opening it breaks the lease, which signals its holder: this test.
+    const auto old_handler = signal(SIGIO, SIG_IGN);
+    const int lease = open(usage.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fcntl(lease, F_SETLEASE, F_WRLCK) != 0) {
+        close(lease);
+        signal(SIGIO, old_handler);
+        GTEST_SKIP() << "no lease on this file system";
+    }
+    const bool counted = count_piece(usage.string(), "20240001", "hello", {.ok = true}, wall_clock_ms());
+    fcntl(lease, F_SETLEASE, F_UNLCK);
+    close(lease);
+    signal(SIGIO, old_handler);
+    EXPECT_FALSE(counted);
+    EXPECT_EQ(read_file(usage), record);
+    EXPECT_TRUE(count_piece(usage.string(), "20240001", "abc", {.ok = true}, wall_clock_ms()));
+    EXPECT_EQ(characters_sent(read_file(usage), month, "20240001"), 70008u);
+}
+
+// The month's record goes beside the account file in use, unless this user can make no file in
+// that folder (on Windows a copy installed under C:\Program Files with its account file), then into
+// the per-user folder.
+TEST_F(AccountFilePosixTest, TheMonthsRecordGoesWhereTheUserCanMakeFiles) {
+    const std::string per_user = usage_file_beside(ini_.string());
+    const fs::path installed = root_ / "installed", portable = root_ / "portable";
+    fs::create_directories(installed);
+    fs::create_directories(portable);
+    chmod(installed.c_str(), 0555);
+    struct Case {
+        const char* what;
+        std::string usage, kept;
+        bool as_another_user;  // root makes files anywhere: the folder's refusal is seen as nobody
+    } cases[] = {
+        {"the per-user folder", per_user, per_user, false},
+        {"a folder the user can write (a portable copy's)", (portable / "quorvane-usage.ini").string(),
+         (portable / "quorvane-usage.ini").string(), false},
+        {"a folder the user cannot write", (installed / "quorvane-usage.ini").string(), per_user, true},
+        {"no file to count in", "", "", false},
+    };
+    for (const Case& c : cases) {
+        if (!c.as_another_user || geteuid() != 0) {
+            EXPECT_EQ(usage_file_kept(c.usage), c.kept) << c.what;
+            continue;
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(setresuid(65534, 65534, 65534) == 0 && usage_file_kept(c.usage) == c.kept ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The month's count of what is sent: the month's turn at midnight in China, the record beside the
 // account file, which answers the service counts (against a stand-in of its own in rate mode, on
-// the test's own clock, as long_text_test does: nothing here waits), and two copies of the program
-// counting into one file at once. ctest starts the stand-in (standin_usage.*).
+// the test's own clock, as long_text_test does: nothing here waits), two copies of the program
+// counting into one file at once, and a count that cannot reach the file now kept for the next.
+// ctest starts the stand-in (standin_usage.*).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "usage/file_lock.h"
 #include "usage/usage_record.h"
 #include "usage/usage_file.h"
 #include "service/pieces.h"
@@ -120,6 +122,42 @@ TEST(UsageRecordTest, ADamagedRecordStartsTheCountAnew) {
     }
     // What the program writes itself reads back, comments, blank lines and LF alone included.
     EXPECT_EQ(characters_sent("; note\n\n[2024-12]\n 111=5 \n", december, "111"), 5u);
+}
+
+// A record opened and saved in an editor still reads, and the next count adds to it.
+TEST(UsageRecordTest, ARecordSavedByAnEditorKeepsItsCount) {
+    struct Case {
+        const char* what;
+        std::string record;
+        std::uint64_t counted;
+    } cases[] = {
+        {"as the program writes it", "[2024-12]\r\n111 = 70000\r\n", 70000},
+        {"LF alone, comments, blank lines, spaces", "; note\n\n[2024-12]\n 111=70000 \n", 70000},
+        {"a UTF-8 BOM (Notepad)", "\xEF\xBB\xBF[2024-12]\r\n111 = 70000\r\n", 70000},
+        {"a BOM before a comment", "\xEF\xBB\xBF; note\r\n[2024-12]\r\n111 = 70000\r\n", 70000},
+        {"a BOM anywhere else is damage", "[2024-12]\r\n\xEF\xBB\xBF" "111 = 70000\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(characters_sent(c.record, december, "111"), c.counted) << c.what;
+        const std::string counted_on = record_with_characters(c.record, december, "111", 5);
+        EXPECT_EQ(characters_sent(counted_on, december, "111"), c.counted + 5) << c.what;
+        EXPECT_EQ(counted_on.find("\xEF\xBB\xBF"), std::string::npos) << c.what;
+    }
+}
+
+// A count of November written once another copy has begun December (a piece sent before midnight
+// and answered after it, or a count kept while the file was busy) leaves December as it was.
+TEST(UsageRecordTest, ACountWrittenLateKeepsTheMonthAlreadyBegun) {
+    std::string record = record_with_characters("", december, "111", 100);
+    record = record_with_reminder_off(record, december, "111");
+    record = record_with_characters(record, november, "111", 5);
+    EXPECT_EQ(characters_sent(record, november, "111"), 5u);
+    EXPECT_EQ(characters_sent(record, december, "111"), 100u);
+    EXPECT_TRUE(reminder_off(record, december, "111"));
+    // Counted in January, November goes, as ever.
+    record = record_with_characters(record, january, "111", 1);
+    EXPECT_EQ(characters_sent(record, november, "111"), 0u);
+    EXPECT_EQ(characters_sent(record, december, "111"), 100u);
 }
 
 TEST(UsageRecordTest, TheReminderIsOffForOneMonthAndOneAppId) {
@@ -289,8 +327,8 @@ TEST_F(CountingTest, ATranslationAcrossMidnightCountsEachPieceInTheMonthItWent) 
     EXPECT_EQ(counted(december), 2 * 902u);
 }
 
-// A file that cannot be read or makes no sense starts the month anew; one that cannot be written
-// loses the count; neither stops a translation.
+// A file that makes no sense starts the month anew; one that cannot be read or written is left as
+// it is, its count kept for later; none stops a translation.
 TEST(UsageFileTest, AFileThatCannotBeReadOrWrittenNeverStopsATranslation) {
     Folder folder("usage_file");
     const fs::path file = folder / "quorvane-usage.ini";
@@ -321,6 +359,73 @@ TEST(UsageFileTest, AFileThatCannotBeReadOrWrittenNeverStopsATranslation) {
         EXPECT_TRUE(t.ok) << c.what;
         EXPECT_EQ(characters_sent(read_usage_file(file.string()), december, app_id), c.counted) << c.what;
     }
+}
+
+// Another copy holding the lock (here the test itself, on the same thread) never holds up a count:
+// the count is kept and goes in with the next one that gets the lock, each character once.
+TEST(UsageFileTest, ACountThatMeetsAHeldLockGoesInWithTheNext) {
+    Folder folder("usage_held");
+    const fs::path file = folder / "quorvane-usage.ini";
+    const std::string record = std::string("[2024-12]\r\n") + app_id + " = 70000\r\n";
+    write_file(file, record);
+    {
+        const FileLock other(file.string() + ".lock", 0);
+        ASSERT_EQ(other.state(), FileLock::State::held);
+        EXPECT_FALSE(count_piece(file.string(), app_id, "hello", {.ok = true}, nov_30_15_59_59_utc));
+        EXPECT_FALSE(count_piece(file.string(), app_id, "abc", {.ok = true}, nov_30_16_00_utc));
+        EXPECT_EQ(read_file(file), record);
+        EXPECT_EQ(characters_kept(file.string(), app_id, november), 5u);
+        EXPECT_EQ(characters_kept(file.string(), app_id, december), 3u);
+    }
+    EXPECT_TRUE(count_piece(file.string(), app_id, "four", {.ok = true}, nov_30_16_00_utc));
+    EXPECT_EQ(characters_kept(file.string(), app_id, november), 0u);
+    EXPECT_EQ(characters_kept(file.string(), app_id, december), 0u);
+    EXPECT_EQ(characters_sent(read_file(file), november, app_id), 5u);
+    EXPECT_EQ(characters_sent(read_file(file), december, app_id), 70007u);
+    EXPECT_TRUE(count_piece(file.string(), app_id, "x", {.ok = true}, nov_30_16_00_utc));
+    EXPECT_EQ(characters_sent(read_file(file), november, app_id), 5u);
+    EXPECT_EQ(characters_sent(read_file(file), december, app_id), 70008u);
+}
+
+// What the window reads while another copy holds the lock: the month with what counts keep, at once;
+// the reminder turned off then is not saved, and so is asked again, until the lock is free.
+TEST(UsageFileTest, TheWindowReadsTheMonthWhileTheLockIsHeld) {
+    Folder folder("usage_window");
+    const fs::path file = folder / "quorvane-usage.ini";
+    const Configuration with{{app_id, "Hq7ZrW2mTfo9YcNp_Lx3", {}, {}}, {}, file.string()};
+    const UsageMonth now = usage_month(wall_clock_ms());
+    ASSERT_TRUE(count_piece(file.string(), app_id, "saved", {.ok = true}, wall_clock_ms()));
+    {
+        const FileLock other(file.string() + ".lock", 0);
+        ASSERT_EQ(other.state(), FileLock::State::held);
+        EXPECT_FALSE(count_piece(file.string(), app_id, "kept", {.ok = true}, wall_clock_ms()));
+        EXPECT_EQ(month_usage(with).characters, 9u);
+        turn_reminder_off(with, now);
+        EXPECT_FALSE(month_usage(with).reminder_off);
+    }
+    turn_reminder_off(with, now);
+    EXPECT_TRUE(month_usage(with).reminder_off);
+    EXPECT_EQ(characters_sent(read_file(file), now, app_id), 5u);
+    EXPECT_EQ(month_usage(with).characters, 9u);
+    EXPECT_TRUE(count_piece(file.string(), app_id, "ab", {.ok = true}, wall_clock_ms()));
+    EXPECT_EQ(characters_sent(read_file(file), now, app_id), 11u);
+    EXPECT_EQ(month_usage(with).characters, 11u);
+}
+
+// A record that is there but cannot be read (a folder in its place here) is left as it is: the count
+// waits in memory and goes in once the record can be read again, onto what it holds then.
+TEST(UsageFileTest, ARecordThatCannotBeReadIsLeftAndCountedOnLater) {
+    Folder folder("usage_unreadable");
+    const fs::path file = folder / "quorvane-usage.ini";
+    write_file(file / "inside", "mine");
+    EXPECT_FALSE(count_piece(file.string(), app_id, "hello", {.ok = true}, nov_30_16_00_utc));
+    EXPECT_EQ(read_file(file / "inside"), "mine");
+    EXPECT_EQ(characters_kept(file.string(), app_id, december), 5u);
+    fs::remove_all(file);
+    write_file(file, std::string("[2024-12]\r\n") + app_id + " = 70000\r\n");
+    EXPECT_TRUE(count_piece(file.string(), app_id, "abc", {.ok = true}, nov_30_16_00_utc));
+    EXPECT_EQ(characters_sent(read_file(file), december, app_id), 70008u);
+    EXPECT_EQ(characters_kept(file.string(), app_id, december), 0u);
 }
 
 constexpr int counts_per_copy = 200;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/usage_question.h"
+#include "usage/usage_file.h"
 
 const char usage_question_title[] = "即将超出免费额度";
 
@@ -42,7 +43,7 @@ Text usage_line(const MonthUsage& usage, Tier tier) {
 
 AccountUsage account_usage() {
     const Configuration with = read_configuration();
-    return {month_usage(with), with.settings.tier};
+    return {month_usage(with), with.settings.tier, usage_file_kept(with.usage_file) != with.usage_file};
 }
 
 bool send_past_allowance(const MainWindow& owner, const Text& text, const Configuration& with) {

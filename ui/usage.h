@@ -10,10 +10,12 @@
 // that only this program's sending is counted.
 Text usage_line(const MonthUsage& usage, Tier tier);
 
-// For the account dialog: the month of the account in force, and its tier.
+// For the account dialog: the month of the account in force, its tier, and whether the record is
+// kept in the per-user folder because the account file's own folder takes no new files.
 struct AccountUsage {
     MonthUsage usage;
     Tier tier = Tier::standard;
+    bool kept_per_user = false;
 };
 AccountUsage account_usage();
 

@@ -8,14 +8,21 @@
 
 class FileLock {
 public:
-    // Waits up to `wait_ms` for the lock. A writer makes the lock file and its folders when missing;
-    // a reader (make false) leaves them be: where none was ever made, there is nothing to lock.
-    FileLock(const std::string& path, std::uint32_t wait_ms, bool make = true);
+    // held: ours. busy: another copy (or thread) held it all of `wait_ms`. none: there is no lock
+    // to be had here (no file can be made, something else stands at the path, a link, another
+    // user's file, a file system without locks), so waiting would not help.
+    enum class State { held, busy, none };
+
+    // Makes the lock file and its folders when missing (owner-only), never through a link at the
+    // path, and waits up to `wait_ms` while another holds it.
+    FileLock(const std::string& path, std::uint32_t wait_ms);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    State state() const { return state_; }
+
 private:
     std::intptr_t handle_ = -1;  // a descriptor, or a HANDLE
-    bool held_ = false;  // false when the lock could not be had in time, or the file not be made
+    State state_ = State::none;
 };

@@ -9,28 +9,31 @@
 
 namespace {
 
-HANDLE open_lock_file(const std::wstring& path, bool make) {
+// A link at the path is opened as itself, never followed: its target is neither made nor locked,
+// and every copy still locks the same file.
+HANDLE open_lock_file(const std::wstring& path) {
     return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, make ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 }  // namespace
 
-FileLock::FileLock(const std::string& path, std::uint32_t wait_ms, bool make) {
+FileLock::FileLock(const std::string& path, std::uint32_t wait_ms) {
     const std::wstring wide = utf8_to_wide(path);
-    HANDLE file = open_lock_file(wide, make);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PATH_NOT_FOUND && make && make_folder_for(path))
-        file = open_lock_file(wide, make);
+    HANDLE file = open_lock_file(wide);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PATH_NOT_FOUND && make_folder_for(path))
+        file = open_lock_file(wide);
     if (file == INVALID_HANDLE_VALUE) return;
     handle_ = reinterpret_cast<std::intptr_t>(file);
     const std::int32_t start = uptime_ms();
     for (;;) {
         OVERLAPPED first_byte{};
         if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first_byte)) {
-            held_ = true;
+            state_ = State::held;
             return;
         }
         if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return;
+        state_ = State::busy;
         // Unsigned: the millisecond clock may wrap meanwhile.
         if (static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start) >= wait_ms) return;
         Sleep(2);
@@ -40,7 +43,7 @@ FileLock::FileLock(const std::string& path, std::uint32_t wait_ms, bool make) {
 FileLock::~FileLock() {
     if (handle_ == -1) return;
     const auto file = reinterpret_cast<HANDLE>(handle_);
-    if (held_) {
+    if (state_ == State::held) {
         OVERLAPPED first_byte{};
         UnlockFileEx(file, 0, 1, 0, &first_byte);
     }

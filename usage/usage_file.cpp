@@ -2,43 +2,76 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "account/account_file.h"
+#include "system/clock.h"
 #include "usage/file_lock.h"
+#include "usage/record_file.h"
 
 namespace {
 
 constexpr std::size_t file_limit = 64 * 1024;  // two months of a few APP IDs take a few hundred bytes
-// Another copy holds the lock for one read and one write, a few milliseconds, and may take it again
-// at once: a writer waits long enough to have its turn. A reader that waits longer reads what is
-// there, since each write replaces the file whole.
-constexpr std::uint32_t change_wait_ms = 5000, read_wait_ms = 200;
 
 std::string lock_file(const std::string& path) { return path + ".lock"; }
 
-std::string read_locked(const std::string& path) {
-    std::string contents;
-    return read_small_file(path, file_limit, contents) == FileRead::read ? contents : std::string();
-}
-
-}  // namespace
-
-std::string read_usage_file(const std::string& path) {
-    // Under the lock too: on Windows a reader's open file would fail a writer's replacing it. Only
-    // counting makes the file and its folder; a look at the count never does.
-    const FileLock lock(lock_file(path), read_wait_ms, false);
-    return read_locked(path);
-}
-
-bool change_usage_file(const std::string& path, const std::function<std::string(std::string_view record)>& change) {
-    // Without the lock in time (a copy stuck, a file system without locks), written all the same:
-    // a count lost to a rare race is better than none.
-    const FileLock lock(lock_file(path), change_wait_ms);
-    const std::string changed = change(read_locked(path));
+// The change, with the lock held or with no lock to be had.
+bool change_now(const std::string& path, const std::function<std::string(std::string_view record)>& change) {
+    std::string record;
+    const RecordRead read = read_record_file(path, file_limit, record);
+    // What could not be read may be a month of counting: it is left as it is.
+    if (read == RecordRead::failed) return false;
+    if (read == RecordRead::absent || record.size() > file_limit) record.clear();
+    const std::string changed = change(record);
     // A scanner or indexer may hold the file open a moment, which fails a replace on Windows.
     for (int attempt = 1;; ++attempt) {
         if (write_small_file(path, changed)) return true;
         if (attempt == 3) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// The record as it stands, to see whether the copy holding the lock is getting on with it.
+std::string glance(const std::string& path) {
+    std::string record;
+    return read_record_file(path, file_limit, record) == RecordRead::read ? record : std::string();
+}
+
+}  // namespace
+
+std::string read_usage_file(const std::string& path) {
+    std::string record;
+    return read_record_file(path, file_limit, record) == RecordRead::read && record.size() <= file_limit ? record
+                                                                                                          : std::string();
+}
+
+bool change_usage_file(const std::string& path, const std::function<std::string(std::string_view record)>& change,
+                       LockWait wait) {
+    const std::int32_t start = uptime_ms();
+    std::string seen;
+    // Tried at once, then a while at a time. Copies counting at once (flock and LockFileEx are not
+    // fair, so one may have many turns in a row) each write the record in their turn: while it
+    // changes the lock is moving and worth waiting for.
+    for (std::uint32_t slice = 0;; slice = wait.patience_ms) {
+        const FileLock lock(lock_file(path), slice);
+        // Without a lock to be had (a file system without locks, a link or another user's file in
+        // its place), written all the same: a count lost to a rare race is better than none.
+        if (lock.state() != FileLock::State::busy) return change_now(path, change);
+        std::string now = glance(path);
+        // Unsigned: the millisecond clock may wrap meanwhile.
+        const std::uint32_t waited = static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start);
+        if ((slice > 0 && now == seen) || waited >= wait.most_ms) return false;
+        seen = std::move(now);
+    }
+}
+
+std::string usage_file_kept(const std::string& usage_file) {
+    const std::size_t slash = usage_file.find_last_of("/\\");
+    if (slash == std::string::npos) return usage_file;
+    const std::vector<AccountFile> files = account_files();
+    if (files.empty()) return usage_file;
+    std::string per_user = usage_file_beside(files.back().path);
+    // The per-user folder is the user's own: asked about only when the record would go elsewhere.
+    if (per_user == usage_file || files_can_be_made_in(usage_file.substr(0, slash + 1))) return usage_file;
+    return per_user;
 }

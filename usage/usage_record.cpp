@@ -12,6 +12,7 @@ namespace {
 // Far beyond any month's use, and far from overflowing.
 constexpr std::uint64_t most_characters = 999'999'999'999'999;
 constexpr std::string_view reminder_section = "reminder off";
+constexpr std::string_view bom = "\xEF\xBB\xBF";  // Notepad's, when the user saved it there
 
 // "2026-12"
 std::string month_key(UsageMonth m) {
@@ -23,6 +24,7 @@ std::string month_key(UsageMonth m) {
 }
 
 UsageMonth month_before(UsageMonth m) { return m.month == 1 ? UsageMonth{m.year - 1, 12} : UsageMonth{m.year, m.month - 1}; }
+UsageMonth month_after(UsageMonth m) { return m.month == 12 ? UsageMonth{m.year + 1, 1} : UsageMonth{m.year, m.month + 1}; }
 
 bool all_digits(std::string_view s, std::size_t most) {
     return !s.empty() && s.size() <= most && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -49,6 +51,7 @@ struct Entry {
 std::optional<std::vector<Entry>> read_record(std::string_view contents) {
     std::vector<Entry> record;
     std::string_view section;
+    if (contents.starts_with(bom)) contents.remove_prefix(bom.size());
     while (!contents.empty()) {
         const std::size_t end = contents.find('\n');
         const IniLine line = ini_line(contents.substr(0, end));
@@ -78,7 +81,9 @@ const Entry* find(const std::vector<Entry>& record, std::string_view section, st
 }
 
 // The record as the writer writes it: `month`'s counts and the month before's, and the reminders
-// turned off for `month`, each section's APP IDs in order.
+// turned off for `month`, each section's APP IDs in order. The month after's are kept too: a count
+// written late (kept while the file was busy, or a piece sent before midnight and answered after
+// it) must not wipe the month another copy has begun meanwhile.
 std::string written(std::vector<Entry> record, UsageMonth month) {
     // Sorted with the file's order kept among equals, so the first of a repeat is the one kept.
     std::stable_sort(record.begin(), record.end(), [](const Entry& a, const Entry& b) {
@@ -96,9 +101,11 @@ std::string written(std::vector<Entry> record, UsageMonth month) {
             last = &e;
         }
     };
+    const std::string next = month_key(month_after(month));
+    section(next, [](const Entry&) { return true; });
     section(month_key(month), [](const Entry&) { return true; });
     section(month_key(month_before(month)), [](const Entry&) { return true; });
-    section(reminder_section, [&](const Entry& e) { return e.value == month_key(month); });
+    section(reminder_section, [&](const Entry& e) { return e.value == month_key(month) || e.value == next; });
     return out;
 }
 

@@ -18,14 +18,15 @@ struct UsageMonth {
 UsageMonth usage_month(std::int64_t utc_ms);
 
 // What the record says was sent with `app_id` in `month`; 0 when it says nothing. A record that
-// cannot be read as a whole says nothing: the count starts anew.
+// cannot be read as a whole says nothing: the count starts anew. A UTF-8 BOM before it is no fault.
 std::uint64_t characters_sent(std::string_view record, UsageMonth month, std::string_view app_id);
 
 // Whether the user asked for no reminder for `app_id` in `month`.
 bool reminder_off(std::string_view record, UsageMonth month, std::string_view app_id);
 
 // The record with `characters` more for `app_id` in `month`. Both writers keep only the counts of
-// `month` and of the month before it, and the reminders turned off for `month`.
+// `month` and of the months either side of it, and the reminders turned off for `month` or the
+// month after (a count written late must not wipe the month another copy has begun).
 std::string record_with_characters(std::string_view record, UsageMonth month, std::string_view app_id,
                                    std::uint64_t characters);
 // The record with the reminder off for `app_id` in `month`.
