@@ -39,8 +39,10 @@ Settings settings_from_ini(std::string_view contents, const Text& file) {
         else
             settings.source_fault = text_concat({file, " 中 [translation] 的 from 不是可选的原文语言：", from});
     }
-    const Text join(ini_value(contents, "translation", "join_lines").value);
-    if (text_compare(join, "false") == 0) settings.join_lines = false;  // without case, as names are matched
+    // Without case, as names are matched; any other value is the default, which harms nothing.
+    if (text_compare(Text(ini_value(contents, "translation", "join_lines").value), "false") == 0)
+        settings.join_lines = false;
+    if (text_compare(Text(ini_value(contents, "account", "glossary").value), "true") == 0) settings.glossary = true;
     settings.tier = tier_from_code(ini_value(contents, "account", "tier").value);
     return settings;
 }
@@ -58,4 +60,9 @@ Text save_source(std::string_view code) {
 Text save_join_lines(bool join) {
     return edit_account_file(
         [&](std::string_view contents) { return ini_with_values(contents, "translation", {{"join_lines", join ? "true" : "false"}}); });
+}
+
+Text save_glossary(bool use) {
+    return edit_account_file(
+        [&](std::string_view contents) { return ini_with_values(contents, "account", {{"glossary", use ? "true" : "false"}}); });
 }

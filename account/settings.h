@@ -1,6 +1,7 @@
 // What the account file says beside the account: where the service is ([service] url), the
 // languages translations come from and go into ([translation] from, to), whether hard-wrapped lines are joined into
-// paragraphs ([translation] join_lines) and the account's tier ([account] tier).
+// paragraphs ([translation] join_lines), the account's tier and whether its glossary is used
+// ([account] tier, glossary).
 #pragma once
 
 #include <span>
@@ -38,6 +39,7 @@ struct Settings {
     Text source_fault{};   // why the file's [translation] from cannot be used; empty when it can
     bool join_lines = true;  // an unknown value is the default, without a word: it harms nothing
     Tier tier = Tier::standard;  // only what the month's count is set against: an unknown one is the default
+    bool glossary = false;  // [account] glossary: the service's 术语库 applied to every request
 };
 
 // The settings an account file's contents give, their faults naming `file`.
@@ -49,5 +51,6 @@ Text save_target(std::string_view code);
 // The same for the language the texts are in.
 Text save_source(std::string_view code);
 
-// The same for whether lines are joined into paragraphs.
+// The same for whether lines are joined into paragraphs, and whether the glossary is used.
 Text save_join_lines(bool join);
+Text save_glossary(bool use);

@@ -34,7 +34,7 @@ void append_percent_encoded(std::string& out, std::string_view bytes) {
 }  // namespace
 
 SignedUrl sign_request(const Account& account, const Text& service_url, const Text& q, const Text& salt,
-                       std::string_view to, std::string_view from) {
+                       std::string_view to, std::string_view from, bool glossary) {
     // Identifier, salt and key are ASCII: their UTF-8 is themselves, so q is converted once.
     ByteBuffer utf8_q = ansi_to_utf8(q);
     Text sign = md5_hex(bytes_concat({account.app_id, utf8_q, salt, account.secret_key}));
@@ -43,7 +43,7 @@ SignedUrl sign_request(const Account& account, const Text& service_url, const Te
         text_concat({service_url, "?appid=", account.app_id, "&q="}).str();
     url.reserve(url.size() + 3 * utf8_q.size() + 64);
     append_percent_encoded(url, utf8_q);
-    url += text_concat({"&from=", from, "&to=", to, "&salt=", salt, "&sign=", sign}).view();
+    url += text_concat({"&from=", from, "&to=", to, glossary ? "&action=1" : "", "&salt=", salt, "&sign=", sign}).view();
     return {Text(std::move(url)), !sign.empty()};
 }
 

@@ -20,6 +20,7 @@ struct SignedUrl {
     bool signed_ok = false;
 };
 // The query goes after `service_url`; `to` is the target language's code, never "auto"; `from`
-// the source's, "auto" for the service to detect.
+// the source's, "auto" for the service to detect; `glossary` asks for the account's 术语库
+// (action=1, which the sign does not cover).
 SignedUrl sign_request(const Account& account, const Text& service_url, const Text& q, const Text& salt,
-                       std::string_view to, std::string_view from = "auto");
+                       std::string_view to, std::string_view from = "auto", bool glossary = false);

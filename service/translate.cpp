@@ -26,7 +26,8 @@ Translation translate_text(const Text& source, const Configuration& with, const 
     if (from == to) return failed(FailureKind::same_language, 0, Text(from));
     // Every sending, a resent piece too, has a salt and a sign of its own.
     auto send_piece = [&](const Text& piece) {
-        const SignedUrl request = sign_request(account, settings.service_url, piece, fresh_salt(), to, from);
+        const SignedUrl request =
+            sign_request(account, settings.service_url, piece, fresh_salt(), to, from, settings.glossary);
         if (!request.signed_ok) return failed(FailureKind::signing, 0, md5_failure_reason());
         return translation_from_reply(http_request(request.url, token, exchange_limits), piece);
     };

@@ -413,6 +413,24 @@ TEST_F(AccountTest, JoiningLinesIsSavedBesideTheLanguages) {
     EXPECT_TRUE(read_configuration().settings.join_lines);
 }
 
+TEST(AccountIniTest, TheAccountSectionSaysWhetherTheGlossaryIsUsed) {
+    struct Case {
+        std::string ini;
+        bool glossary;
+    } cases[] = {
+        {good_ini, false},
+        {std::string(good_ini) + "glossary = true\n", true},
+        {"[ACCOUNT]\r\nGlossary=\"TRUE\"\r\nappid=20240001\r\nkey=Second_Key_2\r\n", true},
+        {std::string(good_ini) + "glossary = yes\n", false},                  // unknown: the default
+        {std::string(good_ini) + "[translation]\nglossary = true\n", false},  // not [account]
+    };
+    for (const auto& c : cases) {
+        const Configuration with = configuration_from_ini(c.ini, "quorvane.ini");
+        EXPECT_EQ(with.account.fault, Text()) << c.ini;
+        EXPECT_EQ(with.settings.glossary, c.glossary) << c.ini;
+    }
+}
+
 TEST_F(AccountTest, TheTierIsSavedBesideTheAccount) {
     fs::remove_all(fs::path(per_user().path).parent_path());
     EXPECT_EQ(save_account("20240001", "Second_Key_2"), Text());
@@ -420,6 +438,8 @@ TEST_F(AccountTest, TheTierIsSavedBesideTheAccount) {
     EXPECT_EQ(read_file(per_user().path), "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\ntier = premium\r\n");
     EXPECT_EQ(save_tier(Tier::standard), Text());
     EXPECT_EQ(read_configuration().settings.tier, Tier::standard);
+    EXPECT_EQ(save_glossary(true), Text());
+    EXPECT_TRUE(read_configuration().settings.glossary);
     EXPECT_EQ(read_configuration().account.fault, Text());
 }
 

@@ -127,6 +127,16 @@ TEST(TargetTest, AGivenSourceDecidesWhereAutoGoesAndIsSentAsFrom) {
     EXPECT_EQ(given.view().substr(given.view().find("&sign=")), detected.view().substr(detected.view().find("&sign=")));
 }
 
+// The glossary goes out as action=1 after to, and only when asked for; the sign covers appid, q,
+// salt and key alone, so it is the same either way.
+TEST(SigningTest, TheGlossaryIsAskedForAfterToAndLeavesTheSignAlone) {
+    const Text with = sign_request(builtin_account(), Text(default_service_url), "hello", "32768", "zh", "en", true).url;
+    const Text without = sign_request(builtin_account(), Text(default_service_url), "hello", "32768", "zh", "en").url;
+    EXPECT_NE(text_find(with, "&from=en&to=zh&action=1&salt=32768&sign="), -1) << with.str();
+    EXPECT_EQ(text_find(without, "action"), -1) << without.str();
+    EXPECT_EQ(with.view().substr(with.view().find("&sign=")), without.view().substr(without.view().find("&sign=")));
+}
+
 TEST(TargetTest, TheMenuListsAutoFirstThenTheServicesCodes) {
     const auto all = target_languages();
     ASSERT_EQ(all.size(), 29u);

@@ -20,6 +20,10 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry);
 extern const char account_site[];
 extern const char account_help[];
 
+// The glossary's check box, and the line under it: what it does, and where the glossary is edited.
+extern const char glossary_caption[];
+extern const char glossary_note[];
+
 // Why the dialog opened by itself at a 翻译 with no account set up, and what comes next.
 extern const char account_first_use[];
 

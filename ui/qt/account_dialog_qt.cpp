@@ -58,11 +58,20 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
         usage->setText(qstring_from(usage_line(month.usage, tiers()[chosen].tier)));
     });
 
+    // The glossary is the account's own, set up in the service's console.
+    const bool had_glossary = read_configuration().settings.glossary;
+    auto* glossary = new QCheckBox(qstring_from(Text(glossary_caption)));
+    glossary->setChecked(had_glossary);
+    auto* glossary_line = new QLabel(qstring_from(Text(glossary_note)));
+    glossary_line->setTextFormat(Qt::PlainText);
+    glossary_line->setWordWrap(true);
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("APP ID："), app_id);
     form->addRow(QStringLiteral("密钥："), key);
     form->addRow(QString(), show_key);
     form->addRow(QStringLiteral("账户版本："), tier);
+    form->addRow(QString(), glossary);
     auto* buttons = new QDialogButtonBox;
     QPushButton* save = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
@@ -72,6 +81,7 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     layout->addWidget(help);
     layout->addWidget(problem);
     layout->addLayout(form);
+    layout->addWidget(glossary_line);
     layout->addWidget(usage);
     layout->addWidget(buttons);
     // As large as its contents: a problem line added later pushes the fields down, never squeezes them.
@@ -82,14 +92,17 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     help->setFixedWidth(text_width);
     problem->setFixedWidth(text_width);
     usage->setFixedWidth(text_width);
+    glossary_line->setFixedWidth(text_width);
 
     // 保存 closes the dialog only once the account is saved; else the problem shows, all kept.
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         Text fault = save_account(text_from(app_id->text()), text_from(key->text()));
-        // Written with the account, and only when changed: a file says nothing of a tier never chosen.
+        // Written with the account, and only when changed: a file says nothing of a tier never chosen,
+        // nor of a glossary never switched.
         const Tier chosen = tiers()[tier->currentIndex()].tier;
         if (fault.empty() && chosen != month.tier) fault = save_tier(chosen);
+        if (fault.empty() && glossary->isChecked() != had_glossary) fault = save_glossary(glossary->isChecked());
         if (fault.empty()) {
             dialog.accept();
             return;

@@ -20,7 +20,10 @@
 
 namespace {
 
-enum : int { kHelpId = 100, kProblemId, kAppIdLabel, kAppIdBox, kKeyLabel, kKeyBox, kShowKey, kTierLabel, kTier, kUsage };
+enum : int {
+    kHelpId = 100, kProblemId, kAppIdLabel, kAppIdBox, kKeyLabel, kKeyBox, kShowKey, kTierLabel, kTier, kGlossary,
+    kGlossaryNote, kUsage
+};
 
 // Design numbers at 96 DPI.
 constexpr int kClientWidth = 400, kMargin = 12, kGap = 8, kButtonWidth = 80, kButtonHeight = 26;
@@ -33,6 +36,7 @@ struct Dialog {
     HWND window = nullptr;
     wchar_t mask = 0;  // the key field's own password character
     AccountUsage month{};  // the month's count of the account in force, and its tier when opened
+    bool had_glossary = false;  // whether the account's glossary was in use when opened
 };
 
 // The tier the list shows now.
@@ -113,6 +117,14 @@ void lay_out(Dialog& d) {
     const int tier_height = tier.bottom - tier.top;
     place(kTierLabel, margin, y + (tier_height - line) / 2, label_width, line);
     y += tier_height + gap;
+    SIZE glossary{};
+    const Wide glossary_text{Text(glossary_caption)};
+    GetTextExtentPoint32W(dc, glossary_text, static_cast<int>(glossary_text.units.size()), &glossary);
+    place(kGlossary, margin + label_width, y, glossary.cx + GetSystemMetrics(SM_CXMENUCHECK) + px(8), line + px(4));
+    y += line + px(4);
+    const int note_height = wrapped_height(GetDlgItem(d.window, kGlossaryNote), dc, width - label_width);
+    place(kGlossaryNote, margin + label_width, y, width - label_width, note_height);
+    y += note_height + gap;
     const int usage_height = wrapped_height(GetDlgItem(d.window, kUsage), dc, width);
     place(kUsage, margin, y, width, usage_height);
     y += usage_height + gap;
@@ -159,6 +171,10 @@ void on_init(Dialog& d) {
         const LRESULT at = SendMessageW(tier, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(name)));
         if (t.tier == d.month.tier) SendMessageW(tier, CB_SETCURSEL, at, 0);
     }
+    // The glossary is the account's own, set up in the service's console.
+    make_control(d.window, d.font, L"BUTTON", Wide(Text(glossary_caption)), WS_TABSTOP | BS_AUTOCHECKBOX, kGlossary);
+    CheckDlgButton(d.window, kGlossary, d.had_glossary ? BST_CHECKED : BST_UNCHECKED);
+    make_control(d.window, d.font, L"STATIC", Wide(Text(glossary_note)), text_style, kGlossaryNote);
     make_control(d.window, d.font, L"STATIC", Wide(usage_line(d.month.usage, d.month.tier)), text_style, kUsage);
     make_control(d.window, d.font, L"BUTTON", L"保存", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     make_control(d.window, d.font, L"BUTTON", L"取消", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
@@ -172,9 +188,12 @@ void on_init(Dialog& d) {
 // 保存 closes the dialog only once the account is saved; else the problem shows, every field kept.
 void on_save(Dialog& d) {
     Text fault = save_account(field_value(GetDlgItem(d.window, kAppIdBox)), field_value(GetDlgItem(d.window, kKeyBox)));
-    // Written with the account, and only when changed: a file says nothing of a tier never chosen.
+    // Written with the account, and only when changed: a file says nothing of a tier never chosen,
+    // nor of a glossary never switched.
     const Tier chosen = chosen_tier(d.window);
     if (fault.empty() && chosen != d.month.tier) fault = save_tier(chosen);
+    const bool glossary = IsDlgButtonChecked(d.window, kGlossary) == BST_CHECKED;
+    if (fault.empty() && glossary != d.had_glossary) fault = save_glossary(glossary);
     if (fault.empty()) {
         EndDialog(d.window, IDOK);
         return;
@@ -236,6 +255,7 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 bool account_dialog(const MainWindow& owner_window, const AccountEntry& entry) {
     Dialog d{&entry, screen_dpi_scale()};
     d.month = account_usage();
+    d.had_glossary = read_configuration().settings.glossary;
     const auto owner = static_cast<HWND>(owner_window.native_window());
     return modal_dialog(owner, dialog_proc, reinterpret_cast<LPARAM>(&d)) == IDOK;
 }
