@@ -696,10 +696,13 @@ TEST(UsageLineTest, SaysTheMonthTheCountAndItsShareOfTheTier) {
         {1'234'567, Tier::advanced, "约 1,234,567 字符，占高级版每月免费额度（100 万字符，以官网为准）的 123%。"},
     };
     for (const Case& c : cases) {
-        const Text line = usage_line({{2024, 12}, c.characters}, c.tier);
+        const Text line = usage_line({{{2024, 12}, c.characters}}, c.tier);
         EXPECT_NE(text_find(line, c.says), 0) << line.str();
         EXPECT_NE(text_find(line, "同一 APP ID 在其他程序或电脑上的用量不计在内，准确数字以管理控制台为准。"), 0);
     }
+    // Counted in the user's own folder, since the account file's takes no new files: it says so.
+    const Text per_user = usage_line({{{2024, 12}, 5}, Tier::standard, true}, Tier::standard);
+    EXPECT_TRUE(per_user.view().ends_with("程序所在的文件夹不能写入，这个数字记在您自己的用户文件夹中。")) << per_user.str();
 }
 
 }  // namespace

@@ -35,10 +35,11 @@ Text share(std::uint64_t characters, std::uint64_t of) {
 
 }  // namespace
 
-Text usage_line(const MonthUsage& usage, Tier tier) {
+Text usage_line(const AccountUsage& month, Tier tier) {
     const TierInfo& t = tier_info(tier);
-    return text_concat({month_stands(usage), "，占", t.name, "每月免费额度（", t.free_shown, "字符，以官网为准）的",
-                        share(usage.characters, t.free_characters), "。", not_counted});
+    return text_concat({month_stands(month.usage), "，占", t.name, "每月免费额度（", t.free_shown,
+                        "字符，以官网为准）的", share(month.usage.characters, t.free_characters), "。", not_counted,
+                        month.kept_per_user ? "程序所在的文件夹不能写入，这个数字记在您自己的用户文件夹中。" : ""});
 }
 
 AccountUsage account_usage() {

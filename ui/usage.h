@@ -6,9 +6,6 @@
 #include "service/usage.h"
 #include "ui/window.h"
 
-// The account dialog's line: where the month stands, its share of the tier's free characters, and
-// that only this program's sending is counted.
-Text usage_line(const MonthUsage& usage, Tier tier);
 
 // For the account dialog: the month of the account in force, its tier, and whether the record is
 // kept in the per-user folder because the account file's own folder takes no new files.
@@ -18,6 +15,10 @@ struct AccountUsage {
     bool kept_per_user = false;
 };
 AccountUsage account_usage();
+
+// The account dialog's line: where the month stands, its share of `tier`'s free characters, that
+// only this program's sending is counted, and where the record is when not beside the account file.
+Text usage_line(const AccountUsage& month, Tier tier);
 
 // Before `text` goes out with `with`: whether to send it. A text that would take the month from
 // within the tier's free characters past them asks first (usage_question), once a month per APP ID

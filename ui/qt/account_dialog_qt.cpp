@@ -51,11 +51,11 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
         tier->addItem(qstring_from(Text(t.name)));
         if (t.tier == month.tier) tier->setCurrentIndex(tier->count() - 1);
     }
-    auto* usage = new QLabel(qstring_from(usage_line(month.usage, month.tier)));
+    auto* usage = new QLabel(qstring_from(usage_line(month, month.tier)));
     usage->setTextFormat(Qt::PlainText);
     usage->setWordWrap(true);
     QObject::connect(tier, &QComboBox::currentIndexChanged, usage, [usage, month](int chosen) {
-        usage->setText(qstring_from(usage_line(month.usage, tiers()[chosen].tier)));
+        usage->setText(qstring_from(usage_line(month, tiers()[chosen].tier)));
     });
 
     // The glossary is the account's own, set up in the service's console.

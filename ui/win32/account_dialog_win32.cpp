@@ -175,7 +175,7 @@ void on_init(Dialog& d) {
     make_control(d.window, d.font, L"BUTTON", Wide(Text(glossary_caption)), WS_TABSTOP | BS_AUTOCHECKBOX, kGlossary);
     CheckDlgButton(d.window, kGlossary, d.had_glossary ? BST_CHECKED : BST_UNCHECKED);
     make_control(d.window, d.font, L"STATIC", Wide(Text(glossary_note)), text_style, kGlossaryNote);
-    make_control(d.window, d.font, L"STATIC", Wide(usage_line(d.month.usage, d.month.tier)), text_style, kUsage);
+    make_control(d.window, d.font, L"STATIC", Wide(usage_line(d.month, d.month.tier)), text_style, kUsage);
     make_control(d.window, d.font, L"BUTTON", L"保存", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     make_control(d.window, d.font, L"BUTTON", L"取消", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
     lay_out(d);
@@ -222,7 +222,7 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     }
     case WM_COMMAND:
         if (LOWORD(wparam) == kTier && HIWORD(wparam) == CBN_SELCHANGE) {
-            SetDlgItemTextW(window, kUsage, Wide(usage_line(d->month.usage, chosen_tier(window))));
+            SetDlgItemTextW(window, kUsage, Wide(usage_line(d->month, chosen_tier(window))));
             lay_out(*d);
             return TRUE;
         }
