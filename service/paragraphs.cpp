@@ -91,9 +91,25 @@ struct Line {
     bool blank() const { return text_start == text_end; }
 };
 
-bool starts_with_any(string_view t, std::initializer_list<string_view> marks) {
-    return std::any_of(marks.begin(), marks.end(), [&](string_view m) { return t.starts_with(m); });
+// Tables rather than chains of comparisons: the program stays small.
+template <std::size_t N>
+bool starts_with_any(string_view t, const string_view (&marks)[N]) {
+    return std::any_of(std::begin(marks), std::end(marks), [&](string_view m) { return t.starts_with(m); });
 }
+
+template <std::size_t N>
+bool is_any(string_view c, const string_view (&of)[N]) {
+    return std::find(std::begin(of), std::end(of), c) != std::end(of);
+}
+
+constexpr string_view kItemMarks[] = {"- ", "* ", "+ ", "•", "·", "‧", "◦", "▪", "■", "□", "●", "○",
+                                      "◆", "◇", "★", "☆", "※", "→", "►", "▶", "–", "—"};
+constexpr string_view kAfterNumber[] = {")", "、", "．", "）"};
+constexpr string_view kCloseBracket[] = {")", "）"};
+constexpr string_view kOpenBracket[] = {"(", "（"};
+constexpr string_view kSections[] = {"章", "节", "条", "部分", "篇", "回", "讲", "课"};
+constexpr string_view kClosers[] = {"\"", "'", ")", "]", "}", "”", "’", "」", "』", "）", "】", "》", "〕", "〉", "］", "｝"};
+constexpr string_view kSentenceEnds[] = {".", "!", "?", ":", ";", "。", "！", "？", "…", "：", "；", "．"};
 
 size_t count_leading(string_view t, bool (*is)(char)) {
     size_t n = 0;
@@ -113,14 +129,12 @@ size_t chinese_numerals(string_view t) {
 bool starts_item(string_view t) {
     // Most lines start with a word: only "a)" does of those.
     if (!t.empty() && is_ascii_letter(t[0])) return t.size() >= 2 && t[1] == ')';
-    if (starts_with_any(t, {"- ", "* ", "+ ", "•", "·", "‧", "◦", "▪", "■", "□", "●", "○", "◆", "◇", "★", "☆", "※",
-                            "→", "►", "▶", "–", "—"}))
-        return true;
+    if (starts_with_any(t, kItemMarks)) return true;
     // Code page 936's row of numbering: ⒈ ⑴ ① ㈠ Ⅰ ⅰ.
     if (t.size() >= 2 && byte_at(t, 0) == 0xA2 && byte_at(t, 1) >= 0xA1) return true;
     if (const size_t digits = count_leading(t, is_ascii_digit); digits >= 1 && digits <= 3) {
         const string_view after = t.substr(digits);
-        if (starts_with_any(after, {")", "、", "．", "）"})) return true;
+        if (starts_with_any(after, kAfterNumber)) return true;
         if (after.starts_with(".")) {
             // 1. Text, or a section's number: 1.2 Text, 1.2.3 Text.
             size_t at = 1;
@@ -128,11 +142,11 @@ bool starts_item(string_view t) {
             return at == after.size() || after[at] == ' ' || after[at] == '\t' || (at == 1 && byte_at(after, 1) >= 0x80);
         }
     }
-    for (string_view open : {"(", "（"}) {
+    for (string_view open : kOpenBracket) {
         if (!t.starts_with(open)) continue;
         const string_view inner = t.substr(open.size());
         const size_t n = count_leading(inner, [](char c) { return is_ascii_letter(c) || is_ascii_digit(c); });
-        if (n >= 1 && n <= 3 && starts_with_any(inner.substr(n), {")", "）"})) return true;
+        if (n >= 1 && n <= 3 && starts_with_any(inner.substr(n), kCloseBracket)) return true;
     }
     if (t.starts_with("[")) {
         const size_t digits = count_leading(t.substr(1), is_ascii_digit);
@@ -142,22 +156,14 @@ bool starts_item(string_view t) {
     if (t.starts_with("第")) {
         const string_view after = t.substr(2);
         const size_t n = std::max(count_leading(after, is_ascii_digit), chinese_numerals(after));
-        if (n > 0 && starts_with_any(after.substr(n), {"章", "节", "条", "部分", "篇", "回", "讲", "课"})) return true;
+        if (n > 0 && starts_with_any(after.substr(n), kSections)) return true;
     }
     return false;
 }
 
-// The closing quotes and brackets that may follow a sentence's end.
-bool is_closer(string_view c) {
-    if (c.size() == 1) return string_view("\"')]}").find(c[0]) != string_view::npos;
-    return c == "”" || c == "’" || c == "」" || c == "』" || c == "）" || c == "】" || c == "》" || c == "〕" ||
-           c == "〉" || c == "］" || c == "｝";
-}
-
-bool is_sentence_end(string_view c) {
-    if (c.size() == 1) return string_view(".!?:;").find(c[0]) != string_view::npos;
-    return c == "。" || c == "！" || c == "？" || c == "…" || c == "：" || c == "；" || c == "．";
-}
+// The closing quotes and brackets that may follow a sentence's end, and the sentence's end.
+bool is_closer(string_view c) { return is_any(c, kClosers); }
+bool is_sentence_end(string_view c) { return is_any(c, kSentenceEnds); }
 
 // Reads one line: its edges, its width, its language and the marks at its start and end.
 Line read_line(string_view s, size_t start, size_t end) {
