@@ -303,6 +303,38 @@ class AccountTests(DisplayTests, unittest.TestCase):
         self.assertIn("占高级版每月免费额度", line())
         self.press(dialog, "取消")
 
+    def test_the_glossary_ticked_in_the_dialog_is_saved_and_asked_for_after_to(self):
+        def last_query():
+            with open(STANDIN_LOG, encoding="utf-8", errors="replace") as log:
+                return [line[len("query: "):].strip() for line in log if line.startswith("query: ")][-1]
+
+        self.start(PROGRAM)
+        self.display.run("xdotool", "type", "--delay", "20", "hello")
+        self.program.click(self.button)
+        self.assert_translated()
+        self.assertNotIn("action=", last_query())
+
+        menu = self.program.context_menu(self.input)
+        self.assertTrue(menu, "no menu")
+        self.program.click([c for c in children(menu) if c.get_role() == Atspi.Role.MENU_ITEM][-1])
+        dialog = self.wait_for_dialog()
+        glossary = next(c for c in children(dialog) if c.get_role() == Atspi.Role.CHECK_BOX
+                        and c.get_name() == "使用术语库")
+        self.assertFalse(glossary.get_state_set().contains(Atspi.StateType.CHECKED))
+        self.assertTrue([t for t in self.labels(dialog) if "管理控制台“术语库”" in t and "几分钟" in t],
+                        self.labels(dialog))
+        self.program.click(glossary)
+        self.assertTrue(wait_until(lambda: glossary.get_state_set().contains(Atspi.StateType.CHECKED)))
+        self.fill(dialog, APP_ID, KEY)
+        self.press(dialog, "保存")
+        self.assertTrue(wait_until(lambda: self.dialog() is None), "the dialog stayed")
+        self.assertEqual(self.saved_account(), {"appid": APP_ID, "key": KEY, "glossary": "true"})
+
+        self.display.run("xdotool", "type", "--delay", "20", "hello")
+        self.program.click(self.button)
+        self.assertTrue(wait_until(lambda: "action=" in last_query(), timeout=10), last_query())
+        self.assertIn("&to=zh&action=1&salt=", last_query())
+
     def test_a_fifo_in_the_files_place_is_named_and_the_window_answers(self):
         # Opened blocking, reading it would wait for a writer for ever, on the window's thread.
         os.makedirs(os.path.dirname(self.account_file))

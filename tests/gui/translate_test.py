@@ -36,6 +36,13 @@ def targets_sent():
     return [urllib.parse.parse_qs(q).get("to", [""])[0] for q in queries]
 
 
+def sources_sent():
+    """The source language of each request the stand-in has had so far."""
+    with open(STANDIN_LOG, encoding="utf-8", errors="replace") as log:
+        queries = [line[len("query: "):].strip() for line in log if line.startswith("query: ")]
+    return [urllib.parse.parse_qs(q).get("from", [""])[0] for q in queries]
+
+
 def menu_items(menu):
     items = (menu.get_child_at_index(i) for i in range(menu.get_child_count()))
     return [c for c in items if c and c.get_role() in (Atspi.Role.MENU_ITEM, Atspi.Role.MENU,
@@ -173,6 +180,61 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         restart()
         self.translate(typed="hello")
         self.assertEqual(targets_sent()[-1], "jp")
+
+    def test_the_source_language_goes_out_as_from_and_one_language_both_ways_is_not_sent(self):
+        config = tempfile.TemporaryDirectory()
+        self.addCleanup(config.cleanup)
+        self.program.close()
+        self.program = xsession.Program(self.display, ProgramTests.program_path, {"XDG_CONFIG_HOME": config.name})
+        self.addCleanup(self.program.close)
+        self.input, self.output, self.button = self.program.controls()
+
+        def choose(caption, language):
+            """A language from one of the input box's two lists."""
+            menu = self.program.context_menu(self.input)
+            self.assertTrue(menu, "no menu")
+            item = [i for i in menu_items(menu) if i.get_name().split("\t")[0] == caption]
+            self.assertEqual(len(item), 1, describe(menu))
+            self.program.click(item[0])
+
+            def listed():
+                choices = menu_items(item[0])
+                for i in range(item[0].get_child_count()):
+                    child = item[0].get_child_at_index(i)
+                    if child and not choices:
+                        choices = menu_items(child)
+                return choices or None
+
+            choices = wait_until(listed)
+            self.assertTrue(choices, "no list: %s" % describe(item[0]))
+            return choices, [c for c in choices if c.get_name() == language]
+
+        # 原文语言 lists 自动检测 (checked) and then the languages of 译文语言.
+        choices, english = choose("原文语言(F)", "英语")
+        self.assertEqual(choices[0].get_name(), "自动检测")
+        self.assertTrue(choices[0].get_state_set().contains(Atspi.StateType.CHECKED))
+        self.assertEqual(len(choices), 29)
+        self.program.click(english[0])
+        ini = os.path.join(config.name, "quorvane", "quorvane.ini")
+        self.assertTrue(wait_until(lambda: os.path.exists(ini)), "nothing saved")
+        with open(ini, encoding="utf-8") as f:
+            self.assertEqual(f.read(), "[translation]\nfrom = en\n")
+        self.translate(typed="hello")
+        self.assertEqual((sources_sent()[-1], targets_sent()[-1]), ("en", "zh"))
+
+        # English into English: nothing goes out, and the notice says how to change either.
+        _, english = choose("译文语言(L)", "英语")
+        self.program.click(english[0])
+        asked = len(requests_sent())
+        self.display.run("xdotool", "type", "--delay", "20", "world")
+        self.program.click(self.button)
+        notice = wait_until(self.program.notice, timeout=10)
+        self.assertTrue(notice, "no notice")
+        self.assertEqual(notice[0], "翻译失败")
+        self.assertIn("原文语言和译文语言都是英语", notice[1][0])
+        self.assertEqual(len(requests_sent()), asked)
+        self.display.key("Return")
+        self.assertTrue(wait_until(lambda: self.program.notice() is None))
 
     def test_a_wrapped_paragraph_goes_out_as_one_line_until_the_switch_turns_joining_off_for_good(self):
         config = tempfile.TemporaryDirectory()
