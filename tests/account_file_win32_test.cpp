@@ -7,6 +7,7 @@
 #include <sddl.h>
 
 #include <string>
+#include <string_view>
 
 #include "account/account.h"
 #include "account/file_owner_win32.h"
@@ -44,6 +45,15 @@ bool owner_only(const std::wstring& file) {
     }
     LocalFree(descriptor);
     return only;
+}
+
+// A file written by hand: the folder's access list, not the program's.
+void write_by_hand(const std::wstring& file, std::string_view contents) {
+    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(handle, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr);
+    CloseHandle(handle);
 }
 
 // Wine keeps no access list on a file: it makes one up from the Unix mode.
@@ -85,12 +95,7 @@ TEST(AccountFileWin32Test, AKeyFileWrittenByHandIsMadePrivateWhenRead) {
     CreateDirectoryW(app_data.c_str(), nullptr);
     CreateDirectoryW((app_data + L"\\Quorvane").c_str(), nullptr);
     const std::wstring file = app_data + L"\\Quorvane\\quorvane.ini";
-    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-    const char contents[] = "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n";
-    DWORD written = 0;
-    WriteFile(handle, contents, sizeof contents - 1, &written, nullptr);
-    CloseHandle(handle);
+    write_by_hand(file, "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n");
     SetEnvironmentVariableW(L"APPDATA", app_data.c_str());
     EXPECT_EQ(read_configuration().account.app_id, Text("20240001"));
     if (!under_wine()) {
@@ -152,12 +157,7 @@ TEST(AccountFileWin32Test, AFolderInTheFilesPlaceBesideTheProgramIsPassedOver) {
     EXPECT_TRUE(with.passed_over.view().ends_with("quorvane.ini")) << with.passed_over.str();
     // The user's own file there is read first, as ever.
     RemoveDirectoryW(beside.c_str());
-    const HANDLE file = CreateFileW(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    const char contents[] = "[account]\r\nappid = 20240002\r\nkey = Second_Key_2\r\n";
-    DWORD written = 0;
-    WriteFile(file, contents, sizeof contents - 1, &written, nullptr);
-    CloseHandle(file);
+    write_by_hand(beside, "[account]\r\nappid = 20240002\r\nkey = Second_Key_2\r\n");
     EXPECT_EQ(read_configuration().account.app_id, Text("20240002"));
     EXPECT_EQ(read_configuration().passed_over, Text());
     DeleteFileW(beside.c_str());

@@ -72,6 +72,43 @@ class TranslateTests(ProgramTests, unittest.TestCase):
     def boxes(self):
         return self.program.text(self.input), self.program.text(self.output)
 
+    def restart_with_own_settings(self):
+        """Starts the program anew with a settings folder of this test's own, the same across
+        restarts; returns where its quorvane.ini goes."""
+        if not hasattr(self, "config"):
+            self.config = tempfile.TemporaryDirectory()
+            self.addCleanup(self.config.cleanup)
+        self.program.close()
+        self.program = xsession.Program(self.display, ProgramTests.program_path, {"XDG_CONFIG_HOME": self.config.name})
+        self.addCleanup(self.program.close)
+        self.input, self.output, self.button = self.program.controls()
+        return os.path.join(self.config.name, "quorvane", "quorvane.ini")
+
+    def input_menu_item(self, caption):
+        """The input box's menu item of that caption, its menu shown."""
+        menu = self.program.context_menu(self.input)
+        self.assertTrue(menu, "no menu")
+        items = [i for i in menu_items(menu) if i.get_name().split("\t")[0] == caption]
+        self.assertEqual(len(items), 1, describe(menu))
+        return items[0]
+
+    def opened_list(self, item):
+        """The choices of a menu item's list, once clicked open: the item's children, or its child's
+        (a popup menu of its own)."""
+        self.program.click(item)
+
+        def listed():
+            choices = menu_items(item)
+            for i in range(item.get_child_count()):
+                child = item.get_child_at_index(i)
+                if child and not choices:
+                    choices = menu_items(child)
+            return choices or None
+
+        choices = wait_until(listed)
+        self.assertTrue(choices, "no list: %s" % describe(item))
+        return choices
+
     def translate(self, typed=None, pasted=None):
         """Types or pastes into the input box, clicks 翻译 and waits for the output box to change."""
         before = self.program.text(self.output)
@@ -128,17 +165,7 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(self.boxes(), ("", text + "\n" + text))
 
     def test_the_language_chosen_goes_out_is_saved_and_outlives_a_restart(self):
-        config = tempfile.TemporaryDirectory()
-        self.addCleanup(config.cleanup)
-
-        def restart():
-            self.program.close()
-            self.program = xsession.Program(self.display, ProgramTests.program_path,
-                                            {"XDG_CONFIG_HOME": config.name})
-            self.addCleanup(self.program.close)
-            self.input, self.output, self.button = self.program.controls()
-
-        restart()
+        ini = self.restart_with_own_settings()
         self.translate(typed="hello")
         self.assertEqual(targets_sent()[-1], "zh")  # 自动: not Chinese, so into Chinese
         self.translate(pasted="你好")
@@ -152,70 +179,31 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(names[-3:], ["译文语言(L)", "自动合并断行(J)", "翻译账户(K)…"])
         keys = access_keys(menu)
         self.assertEqual(len(keys), len(set(keys)), keys)
-        languages = menu_items(menu)[-3]
-        self.program.click(languages)
-        # The list is the item's child, or its child's (a popup menu of its own).
-        def listed():
-            choices = menu_items(languages)
-            for i in range(languages.get_child_count()):
-                child = languages.get_child_at_index(i)
-                if child and not choices:
-                    choices = menu_items(child)
-            return choices or None
-
-        choices = wait_until(listed)
-        self.assertTrue(choices, "no language list: %s" % describe(languages))
+        choices = self.opened_list(menu_items(menu)[-3])
         self.assertEqual(choices[0].get_name(), "自动（中文译英文，其他译中文）")
         self.assertTrue(choices[0].get_state_set().contains(Atspi.StateType.CHECKED))
         japanese = [c for c in choices if c.get_name() == "日语"]
         self.assertEqual(len(japanese), 1)
         self.program.click(japanese[0])
-        ini = os.path.join(config.name, "quorvane", "quorvane.ini")
         self.assertTrue(wait_until(lambda: os.path.exists(ini)), "nothing saved")
         with open(ini, encoding="utf-8") as f:
             self.assertEqual(f.read(), "[translation]\nto = jp\n")
         self.translate(typed="hello")
         self.assertEqual(targets_sent()[-1], "jp")
 
-        restart()
+        self.restart_with_own_settings()
         self.translate(typed="hello")
         self.assertEqual(targets_sent()[-1], "jp")
 
     def test_the_source_language_goes_out_as_from_and_one_language_both_ways_is_not_sent(self):
-        config = tempfile.TemporaryDirectory()
-        self.addCleanup(config.cleanup)
-        self.program.close()
-        self.program = xsession.Program(self.display, ProgramTests.program_path, {"XDG_CONFIG_HOME": config.name})
-        self.addCleanup(self.program.close)
-        self.input, self.output, self.button = self.program.controls()
-
-        def choose(caption, language):
-            """A language from one of the input box's two lists."""
-            menu = self.program.context_menu(self.input)
-            self.assertTrue(menu, "no menu")
-            item = [i for i in menu_items(menu) if i.get_name().split("\t")[0] == caption]
-            self.assertEqual(len(item), 1, describe(menu))
-            self.program.click(item[0])
-
-            def listed():
-                choices = menu_items(item[0])
-                for i in range(item[0].get_child_count()):
-                    child = item[0].get_child_at_index(i)
-                    if child and not choices:
-                        choices = menu_items(child)
-                return choices or None
-
-            choices = wait_until(listed)
-            self.assertTrue(choices, "no list: %s" % describe(item[0]))
-            return choices, [c for c in choices if c.get_name() == language]
+        ini = self.restart_with_own_settings()
 
         # 原文语言 lists 自动检测 (checked) and then the languages of 译文语言.
-        choices, english = choose("原文语言(F)", "英语")
+        choices = self.opened_list(self.input_menu_item("原文语言(F)"))
         self.assertEqual(choices[0].get_name(), "自动检测")
         self.assertTrue(choices[0].get_state_set().contains(Atspi.StateType.CHECKED))
         self.assertEqual(len(choices), 29)
-        self.program.click(english[0])
-        ini = os.path.join(config.name, "quorvane", "quorvane.ini")
+        self.program.click([c for c in choices if c.get_name() == "英语"][0])
         self.assertTrue(wait_until(lambda: os.path.exists(ini)), "nothing saved")
         with open(ini, encoding="utf-8") as f:
             self.assertEqual(f.read(), "[translation]\nfrom = en\n")
@@ -223,8 +211,8 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual((sources_sent()[-1], targets_sent()[-1]), ("en", "zh"))
 
         # English into English: nothing goes out, and the notice says how to change either.
-        _, english = choose("译文语言(L)", "英语")
-        self.program.click(english[0])
+        choices = self.opened_list(self.input_menu_item("译文语言(L)"))
+        self.program.click([c for c in choices if c.get_name() == "英语"][0])
         asked = len(requests_sent())
         self.display.run("xdotool", "type", "--delay", "20", "world")
         self.program.click(self.button)
@@ -237,39 +225,21 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertTrue(wait_until(lambda: self.program.notice() is None))
 
     def test_a_wrapped_paragraph_goes_out_as_one_line_until_the_switch_turns_joining_off_for_good(self):
-        config = tempfile.TemporaryDirectory()
-        self.addCleanup(config.cleanup)
-
-        def restart():
-            self.program.close()
-            self.program = xsession.Program(self.display, ProgramTests.program_path,
-                                            {"XDG_CONFIG_HOME": config.name})
-            self.addCleanup(self.program.close)
-            self.input, self.output, self.button = self.program.controls()
-
-        def join_item():
-            menu = self.program.context_menu(self.input)
-            self.assertTrue(menu, "no menu")
-            items = [i for i in menu_items(menu) if i.get_name().split("\t")[0] == "自动合并断行(J)"]
-            self.assertEqual(len(items), 1, describe(menu))
-            return items[0]
-
         # A paragraph as a PDF viewer breaks it, a blank line, and a list the stand-in echoes.
         typed = ["Machine translation has improved greatly over the last decade, largely",
                  "because neural networks learn from very large parallel corpora. Yet the",
                  "quality of a translation still depends on the text it is given.",
                  "", "- one item", "- another item"]
         paragraph = " ".join(typed[:3])
-        restart()
+        ini = self.restart_with_own_settings()
         self.translate(pasted="\n".join(typed))
         self.assertEqual(requests_sent()[-1], "\r\n".join([paragraph] + typed[3:]))
         self.assertEqual(self.boxes(), ("", "\n".join(typed + [paragraph] + typed[3:])))
 
         # On by default; switched off, it is saved and every line goes as typed.
-        item = join_item()
+        item = self.input_menu_item("自动合并断行(J)")
         self.assertTrue(item.get_state_set().contains(Atspi.StateType.CHECKED))
         self.program.click(item)
-        ini = os.path.join(config.name, "quorvane", "quorvane.ini")
         self.assertTrue(wait_until(lambda: os.path.exists(ini)), "nothing saved")
         with open(ini, encoding="utf-8") as f:
             self.assertEqual(f.read(), "[translation]\njoin_lines = false\n")
@@ -278,7 +248,7 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(self.boxes(), ("", "\n".join(typed + typed)))
 
         # And stays off after a restart.
-        restart()
+        self.restart_with_own_settings()
         self.translate(pasted="\n".join(typed))
         self.assertEqual(requests_sent()[-1], "\r\n".join(typed))
 
