@@ -145,6 +145,16 @@ struct Calls {
         return kept;
     }
 
+    // Closes a handle kept earlier, unless close_all has taken it already.
+    void drop(HINTERNET& slot, HINTERNET handle) {
+        bool ours = false;
+        {
+            std::lock_guard lock(mutex);
+            if (handle && slot == handle) slot = nullptr, ours = true;
+        }
+        if (ours) api.close_handle(handle);
+    }
+
     bool still_wanted() {
         std::lock_guard lock(mutex);
         return !given_up;
@@ -165,6 +175,30 @@ struct Calls {
     }
 };
 
+// Every request: never redirected (a 3xx reply is the answer, not a road to another host); the URL
+// holds the user's text and the reply its translation, so neither goes into the user's Internet
+// cache, and no cookie is sent or kept.
+constexpr DWORD request_flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_CACHE_WRITE |
+                                INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES;
+
+// Opens the request, kept in c.request; false when there is none. A company proxy asking for the
+// Windows logon (407: Negotiate, NTLM) gets the user's own from WinInet, as the system's browser
+// does; a server never gets any, whatever its 401 asks, or a host named in [service] url would get
+// the user's NTLM response. SUPPRESS_SERVER_AUTH is just that (Internet Explorer 8 on: every
+// Windows we run on); NTLM's handshake needs the connection kept. Where the option is refused
+// (Wine), the request is opened again with no logon at all, the proxy's too.
+bool open_request(Calls& c, HINTERNET connection, const Text& path, DWORD flags, HINTERNET& request) {
+    const WinInet& api = c.api;
+    auto open = [&](DWORD more) {
+        return c.keep(c.request, request = api.open_request(connection, "GET", path.c_str(), "HTTP/1.1", nullptr,
+                                                            nullptr, flags | more, 0));
+    };
+    if (!open(INTERNET_FLAG_KEEP_CONNECTION)) return false;
+    if (api.set_option(request, INTERNET_OPTION_SUPPRESS_SERVER_AUTH, nullptr, 0)) return true;
+    c.drop(c.request, request);
+    return open(INTERNET_FLAG_NO_AUTH);
+}
+
 // The request itself, every step on this thread.
 void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     Calls& c = *calls;
@@ -175,22 +209,13 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     HINTERNET root = nullptr, connection = nullptr, request = nullptr;
     const bool secure = url_secure(url);
     const int port = url_port(url);
-    // The proxy is the system's (PRECONFIG). Never redirected: a 3xx reply is the answer, not a road
-    // to another host. The URL holds the user's text and the reply its translation: neither goes
-    // into the user's Internet cache, no cookie is sent or kept, and no logon is tried: the service
-    // asks for none, and an automatic Windows logon would hand a host named in [service] url the
-    // user's NTLM response.
+    // The proxy is the system's (PRECONFIG). No user name or password of our own: a proxy's logon
+    // is then the user's Windows logon, never an empty one.
     if (c.keep(c.root, root = api.open(http_user_agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)) &&
         c.keep(c.connection,
-               connection = api.connect(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(port), "", "",
-                                             INTERNET_SERVICE_HTTP, 0, 0)) &&
-        c.keep(c.request, request = api.open_request(connection, "GET", url_path(url).c_str(), "HTTP/1.1", nullptr,
-                                                     nullptr,
-                                                     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT |
-                                                         INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                                                         INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH |
-                                                         (secure ? INTERNET_FLAG_SECURE : 0),
-                                                     0))) {
+               connection = api.connect(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(port), nullptr,
+                                        nullptr, INTERNET_SERVICE_HTTP, 0, 0)) &&
+        open_request(c, connection, url_path(url), request_flags | (secure ? INTERNET_FLAG_SECURE : 0), request)) {
         set_time_outs(api, request, c.limits.inactivity_ms);
         Text headers = extra_header_block(url);
         char no_data[] = "";
@@ -215,7 +240,7 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
                         : sent
                             ? read_outcome(read_error, number_header(api, request, HTTP_QUERY_CONTENT_LENGTH), body.size())
                             : send_failure(send_error, proxy);
-        // The proxy's own refusal, asking for credentials the program does not have.
+        // The proxy's own refusal: the user's logon was not enough, or it asks for a password.
         if (proxy && reply.status == HTTP_STATUS_PROXY_AUTH_REQ) reply.failure = FailureKind::proxy;
     }
     if (reply.failure != FailureKind::too_large) reply.body = ByteBuffer(std::move(body));  // never half a reply

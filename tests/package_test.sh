@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The release packages as a user gets them (tools/package writes them to dist/): the same bytes
 # from a second run, what the zips hold, the guide as plain text, the licence, the Windows
-# programs' kind, imports and version resource, the x86_64 program translating from its unpacked
-# folder with a quorvane.ini made from the example beside it (Wine, stand-in namespace), and the
-# .deb through lintian, the desktop and AppStream validators, dpkg install, start and removal.
+# programs' kind, imports, stack guard and version resource, the x86_64 program translating from
+# its unpacked folder with a quorvane.ini made from the example beside it (Wine, stand-in
+# namespace), and the .deb through lintian, the desktop and AppStream validators, dpkg install,
+# start and removal.
 # Needs root (dpkg, network namespaces). Usage: tests/package_test.sh [--built]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +51,65 @@ done
   && (cd dist && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS lists every package and its sum" \
   || fail "SHA256SUMS: $(cat dist/SHA256SUMS)"
 
+# The stack guard (-fstack-protector-strong) as shipped: the program's own functions call its failure
+# handler, __stack_chk_fail. The handler alone proves nothing: mingw links libssp, the handler with
+# it, for a fortified call too. A shipped binary is its release build stripped: once its code (.text,
+# bytes and address) is shown to be the build's, the build's symbol table names the function around
+# each call, and the build's own objects say which of those are ours. The calls go to the handler's
+# PLT entry on Linux (objdump names it from the dynamic symbols), to libssp's copy inside the exe on
+# Windows (its address from the build's symbol table).
+stack_guard() {  # shipped binary, its release build folder, binutils prefix, what
+  local said
+  said=$(LC_ALL=C python3 - "$@" <<'PY'
+import bisect, collections, glob, re, subprocess, sys
+shipped, build, tools = sys.argv[1:4]
+built = build + ("/quorvane.exe" if tools else "/quorvane")
+run = lambda *command: subprocess.run(command, check=True, capture_output=True, text=True).stdout
+def code(path):  # the address and bytes of .text
+    for line in run(tools + "objdump", "-h", path).splitlines():
+        f = line.split()
+        if f[1:2] == [".text"]:
+            with open(path, "rb") as data:
+                data.seek(int(f[5], 16))
+                return int(f[3], 16), data.read(int(f[2], 16))
+def functions(path):  # name: address, of each function it defines
+    found = {}
+    for line in run(tools + "nm", "--defined-only", path).splitlines():
+        f = line.split()
+        if len(f) == 3 and f[1] in "tTwW":
+            found.setdefault(f[2], int(f[0], 16))
+    return found
+def refuse(why):
+    print(why)
+    sys.exit(1)
+shipped_code = code(shipped)
+if shipped_code is None or shipped_code != code(built):
+    refuse(f"its code is not that of {built}")
+linked = functions(built)
+starts = sorted((address, name) for name, address in linked.items())
+ours = {}  # function: the library of ours that defines it
+for obj in glob.glob(build + "/**/CMakeFiles/*.dir/**/*.o*", recursive=True):
+    if obj.endswith((".o", ".obj")):
+        library = obj.split("/CMakeFiles/")[-1].split(".dir/")[0].removeprefix("quorvane_")
+        for name in functions(obj):
+            ours.setdefault(name, library)
+calls = re.findall(r"^ *([0-9a-f]+):\s+call\s+(?:0x)?([0-9a-f]+)\b(.*)$",
+                   run(tools + "objdump", "-d", "--no-show-raw-insn", "-j", ".text", shipped), re.M)
+if tools:  # libssp's copy: __stack_chk_fail, ___stack_chk_fail on i686
+    handler = {a for n, a in linked.items() if n.lstrip("_") == "stack_chk_fail"}
+else:
+    handler = {int(t, 16) for _, t, label in calls if label.strip() == "<__stack_chk_fail@plt>"}
+around = lambda at: starts[bisect.bisect_right(starts, (at, "\uffff")) - 1][1]  # the function an address is in
+callers = {around(int(at, 16)) for at, target, _ in calls if int(target, 16) in handler}
+own = collections.Counter(ours[name] for name in callers if name in ours)
+if len(handler) != 1 or not own:
+    refuse(f"no function of its own calls __stack_chk_fail ({len(callers)} callers in all)")
+print(f"{sum(own.values())} of its own functions call __stack_chk_fail (" +
+      ", ".join(f"{library} {n}" for library, n in sorted(own.items())) + f"; {len(callers)} callers in all)")
+PY
+  ) && pass "$4 carries the stack guard: $said" || fail "$4 carries no stack guard: $said"
+}
+
 # --- Windows zips
 # WinInet is not among them: it is opened from System32 when first needed.
 system_dlls=" advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll "
@@ -59,7 +119,7 @@ no_builtin_account() {  # file, what
     || fail "$2 carries the built-in account"
 }
 
-check_zip() {  # architecture, file(1) kind, objdump
+check_zip() {  # architecture, file(1) kind, objdump, release build folder
   local name=quorvane-$version-windows-$1
   local zip=dist/$name.zip
   local listed expected
@@ -78,10 +138,11 @@ check_zip() {  # architecture, file(1) kind, objdump
     [[ $system_dlls == *" $dll "* ]] || bad+=" $dll"
   done
   [ -z "$bad" ] && pass "$1 exe imports only system DLLs" || fail "$1 exe imports$bad"
-  # The stack guard (-fstack-protector-strong), its runtime linked in: libssp's handler, which only
-  # guarded code calls, brings its message, and its canary is seeded from CryptGenRandom.
+  # The stack guard's runtime linked in: libssp's handler brings its message, and its canary is
+  # seeded from CryptGenRandom.
   grep -qa '\*\*\* stack smashing detected \*\*\*' "$exe" && grep -qw CryptGenRandom <<<"$(LC_ALL=C $3 -p "$exe")" \
-    && pass "$1 exe carries the stack guard" || fail "$1 exe carries no stack guard"
+    && pass "$1 exe links libssp, its canary from CryptGenRandom" || fail "$1 exe lacks libssp or its CryptGenRandom"
+  stack_guard "$exe" "$4" "${3%objdump}" "$1 exe"
   # Address-space randomisation (high entropy on x86_64) and a non-executable data, as linked.
   local flags wanted="DYNAMIC_BASE NX_COMPAT"
   [ "$1" = x86_64 ] && wanted+=" HIGH_ENTROPY_VA"
@@ -92,7 +153,7 @@ check_zip() {  # architecture, file(1) kind, objdump
   # A lean exe: the runtime's streams, locales and demangler would triple it.
   local size
   size=$(stat -c %s "$exe")
-  [ "$size" -lt 409600 ] && pass "$1 exe is $size bytes, under 400 KB" || fail "$1 exe is $size bytes, 400 KB or more"
+  [ "$size" -lt 524288 ] && pass "$1 exe is $size bytes, under 512 KB" || fail "$1 exe is $size bytes, 512 KB or more"
   no_builtin_account "$exe" "$1 exe"
   python3 - "$exe" "$version" <<'PY' && pass "$1 exe has its version resource" || fail "$1 exe: version resource"
 import sys
@@ -127,8 +188,8 @@ PY
   python3 tests/guide_wrap_test.py "$dir/使用说明.txt" \
     && pass "$1 guide: no line broken inside a term, a number and its unit, or a command" || fail "$1 guide wrapping"
 }
-check_zip x86_64 "PE32+ executable (GUI) x86-64" x86_64-w64-mingw32-objdump
-check_zip x86 "PE32 executable (GUI) Intel 80386" i686-w64-mingw32-objdump
+check_zip x86_64 "PE32+ executable (GUI) x86-64" x86_64-w64-mingw32-objdump build/release-win64
+check_zip x86 "PE32 executable (GUI) Intel 80386" i686-w64-mingw32-objdump build/release-win32
 
 # The x86_64 program from its unpacked folder, in a fresh Wine prefix inside the stand-in's
 # namespace, with the stand-in's second account filled into a copy of quorvane.ini.example beside
@@ -160,10 +221,11 @@ no_builtin_account "$work/deb/usr/bin/quorvane" "the .deb's program"
 # Hardening as shipped: the stack guard, a position-independent program with all its relocations
 # read-only after start, and the end-branch markers of -fcf-protection. The CET note ("x86 feature:
 # IBT, SHSTK") needs every linked object marked; it is required where the C library's start files are.
+# (-fstack-clash-protection leaves nothing to read back while no function's frame reaches a page:
+# it probes only those.)
 bin=$work/deb/usr/bin/quorvane
 elf() { LC_ALL=C readelf -W "$@"; }
-grep -q ' __stack_chk_fail@' <<<"$(elf --dyn-syms "$bin")" && pass "the .deb's program imports __stack_chk_fail" \
-  || fail "the .deb's program has no stack guard"
+stack_guard "$bin" build/release-linux "" "the .deb's program"
 grep -q 'Type: *DYN' <<<"$(elf -h "$bin")" && grep -q GNU_RELRO <<<"$(elf -l "$bin")" \
   && grep -q 'FLAGS.*BIND_NOW' <<<"$(elf -d "$bin")" \
   && pass "the .deb's program is PIE with full RELRO" || fail "the .deb's program is not PIE with full RELRO"

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "account/account.h"
 #include "net/http.h"
@@ -356,6 +361,23 @@ TEST(TranslationFromReplyTest, BlankLinesOfTheSourceAreKept) {
     }
 }
 
+// The heads of the requests the stand-in has logged (standin.log, beside the tests) whose q is
+// "fault:MODES pipeline": this test's own, whatever other tests ask of the same stand-in meanwhile.
+std::vector<std::string> logged_heads(const std::string& modes) {
+    std::ifstream in("standin.log", std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> heads;
+    for (std::size_t at = log.find("--- "); at != std::string::npos;) {
+        const std::size_t next = log.find("\n--- ", at);
+        const std::string entry = log.substr(at, next == std::string::npos ? next : next - at);
+        const std::size_t query = entry.find("\nquery: ");
+        if (query != std::string::npos && entry.find("&q=fault:" + modes + "%20pipeline&", query) != std::string::npos)
+            heads.push_back(entry.substr(0, query + 1));
+        at = next == std::string::npos ? next : next + 1;
+    }
+    return heads;
+}
+
 // The whole road against the stand-in: the signed URL as built, sent to 127.0.0.1 in place of the service.
 class PipelineTest : public testing::Test {
 protected:
@@ -430,12 +452,22 @@ TEST_F(PipelineTest, FaultsGiveTheTranslationOrTheReason) {
         {"500", false, K::http_status, 500},
         {"empty", false, K::incomplete},
         {"zero=30", false, K::incomplete},
+        // A server asking for a logon (Negotiate, NTLM, Basic) gets none: its 401 is the answer.
+        {"authenticate", false, K::http_status, 401},
     };
     for (const auto& c : cases) {
-        Translation t = translation_from_reply(http_get(fault_url(c.modes)), "fault:" + c.modes);
+        const std::size_t before = logged_heads(c.modes).size();
+        Translation t = translation_from_reply(http_get(fault_url(c.modes + "%20pipeline")), "pipeline");
         EXPECT_EQ(t.ok, c.ok) << c.modes << ": " << failure_text(t.failure).str();
         EXPECT_EQ(t.failure.kind, c.kind) << c.modes;
         EXPECT_EQ(t.failure.code, c.code) << c.modes;
+        // One request whatever came back, none sent again, and no credentials in it for anyone.
+        std::vector<std::string> heads = logged_heads(c.modes);
+        ASSERT_EQ(heads.size(), before + 1) << c.modes;
+        std::string head = heads.back();
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_EQ(head.find("\nauthorization:"), std::string::npos) << c.modes << ":\n" << heads.back();
+        EXPECT_EQ(head.find("\nproxy-authorization:"), std::string::npos) << c.modes << ":\n" << heads.back();
     }
     Translation refused = translation_from_reply(http_get(service_url("q=x", stand_in().refused_port)), "x");
     EXPECT_EQ(refused.failure.kind, K::cannot_connect);
