@@ -1,4 +1,4 @@
-// One HTTP GET, bounded whatever the other end does: the body read so far, and how it ended.
+// One HTTP GET or POST, bounded whatever the other end does: the body read so far, and how it ended.
 #pragma once
 
 #include <cstddef>
@@ -24,10 +24,11 @@ struct HttpLimits {
     std::size_t body_cap;         // bytes of body
 };
 
-// One GET of an http:// or https:// URL, through the system's proxy if one is set, run to its end
+// One GET of an http:// or https:// URL, or with `form` given a POST of it as the URL's
+// application/x-www-form-urlencoded body, through the system's proxy if one is set, run to its end
 // on the calling thread (a worker, never the window's). A cancel of `token` ends it promptly as
 // cancelled. Redirects are never followed: a 3xx reply is returned as it came.
-HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimits& limits);
+HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimits& limits, const Text& form = {});
 
 // The system library the exchange runs on, for the notice when it cannot be opened.
 extern const char http_library_name[];

@@ -235,7 +235,7 @@ std::optional<FailureKind> outcome_of(const Curl& curl, CURL* easy, CURLcode res
 
 }  // namespace
 
-HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimits& limits) {
+HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimits& limits, const Text& form) {
     const Curl* library = libcurl();
     if (!library) return {{}, FailureKind::missing_library, 0};
     const Curl& curl = *library;
@@ -248,8 +248,14 @@ HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimi
     }
     Transfer transfer{limits};
     const std::string address = request_url(url);
-    curl_slist* headers = header_list(curl, extra_header_block(url));
+    // A form goes at once: no "Expect: 100-continue" and the second it may wait for an answer.
+    curl_slist* headers =
+        header_list(curl, form.empty() ? extra_header_block(url) : text_concat({extra_header_block(url, true), "Expect:\r\n"}));
     configure(curl, easy, address, headers, transfer);
+    if (!form.empty()) {
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDS, form.c_str());
+    }
     curl.multi_add_handle(multi, easy);
     std::optional<FailureKind> outcome;
     {

@@ -119,9 +119,10 @@ std::optional<FailureKind> read_outcome(DWORD read_error, long long content_leng
 // What the calling thread shares with the caller. Once the caller has given up, no new handle is
 // kept and nothing more is read.
 struct Calls {
-    Calls(const WinInet& api, const HttpLimits& limits) : api(api), limits(limits) {}
+    Calls(const WinInet& api, const HttpLimits& limits, const Text& form) : api(api), limits(limits), form(form.str()) {}
     const WinInet& api;
     const HttpLimits limits;
+    std::string form;  // a POST's body, empty for a GET; here, since the calls may outlive the caller
     std::mutex mutex;
     HINTERNET root = nullptr, connection = nullptr, request = nullptr;
     bool given_up = false;
@@ -189,8 +190,9 @@ constexpr DWORD request_flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_RED
 // (Wine), the request is opened again with no logon at all, the proxy's too.
 bool open_request(Calls& c, HINTERNET connection, const Text& path, DWORD flags, HINTERNET& request) {
     const WinInet& api = c.api;
+    const char* verb = c.form.empty() ? "GET" : "POST";
     auto open = [&](DWORD more) {
-        return c.keep(c.request, request = api.open_request(connection, "GET", path.c_str(), "HTTP/1.1", nullptr,
+        return c.keep(c.request, request = api.open_request(connection, verb, path.c_str(), "HTTP/1.1", nullptr,
                                                             nullptr, flags | more, 0));
     };
     if (!open(INTERNET_FLAG_KEEP_CONNECTION)) return false;
@@ -217,9 +219,9 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
                                         nullptr, INTERNET_SERVICE_HTTP, 0, 0)) &&
         open_request(c, connection, url_path(url), request_flags | (secure ? INTERNET_FLAG_SECURE : 0), request)) {
         set_time_outs(api, request, c.limits.inactivity_ms);
-        Text headers = extra_header_block(url);
-        char no_data[] = "";
-        bool sent = api.send_request(request, headers.c_str(), static_cast<DWORD>(headers.size()), no_data, 0);
+        Text headers = extra_header_block(url, !c.form.empty());
+        bool sent = api.send_request(request, headers.c_str(), static_cast<DWORD>(headers.size()), c.form.data(),
+                                     static_cast<DWORD>(c.form.size()));
         DWORD send_error = sent ? 0 : GetLastError();
 
         // Reads stop at the first one that brings nothing, at the end of the body or on failure, or
@@ -252,10 +254,10 @@ void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
 
 }  // namespace
 
-HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimits& limits) {
+HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimits& limits, const Text& form) {
     const WinInet* api = wininet();
     if (!api) return {{}, FailureKind::missing_library, 0};
-    auto calls = std::make_shared<Calls>(*api, limits);
+    auto calls = std::make_shared<Calls>(*api, limits, form);
     const HANDLE cancelled = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!calls->replied || !calls->ended || !cancelled) {
         if (cancelled) CloseHandle(cancelled);

@@ -66,7 +66,7 @@ bool usable_service_url(const Text& url) {
     return text_find(host_and_port, ":") == -1 || written_port(host_and_port) != 0;
 }
 
-Text extra_header_block(const Text& url) {
+Text extra_header_block(const Text& url, bool form) {
     return text_concat({
         "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
         "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n",
@@ -74,5 +74,6 @@ Text extra_header_block(const Text& url) {
         url.view(),
         "\r\n",
         "Accept-Language: zh-cn\r\n",
+        form ? "Content-Type: application/x-www-form-urlencoded\r\n" : "",
     });
 }

@@ -15,7 +15,7 @@ Text url_path(const Text& url);
 bool usable_service_url(const Text& url);
 
 // What both builds send beside the URL: the user agent, and Accept, Referer (the URL itself) and
-// Accept-Language lines, each ending in CR LF. A browser's request, as old Internet Explorer wrote
+// Accept-Language lines, and for a form its Content-Type, each ending in CR LF. A browser's request, as old Internet Explorer wrote
 // it: the request the service has answered for years.
 inline constexpr char http_user_agent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
-Text extra_header_block(const Text& url);
+Text extra_header_block(const Text& url, bool form = false);

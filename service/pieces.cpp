@@ -26,12 +26,12 @@ bool ends_sentence(std::string_view s, std::size_t start, std::size_t bytes) {
 }
 
 // Where the piece starting at `from` ends, and whether it ends inside a line.
-Piece next_piece(std::string_view s, std::size_t from) {
+Piece next_piece(std::string_view s, std::size_t from, const PieceLimits& limits) {
     std::size_t at = from, size = 0, characters = 0;
     std::size_t line_end = 0, sentence_end = 0, word_end = 0;  // 0: none yet (a piece never ends at 0)
     while (at < s.size()) {
         const Character c = character_at(s, at);
-        if (size + c.utf8 > piece_limit_utf8 || characters == piece_limit_characters) break;
+        if (size + c.utf8 > limits.utf8 || characters == limits.characters) break;
         size += c.utf8;
         ++characters;
         if (s[at] == '\n' && at > from && s[at - 1] == '\r')
@@ -70,16 +70,16 @@ std::size_t character_count(std::string_view s) {
     return count;
 }
 
-std::vector<Piece> cut_into_pieces(const Text& source) {
+std::vector<Piece> cut_into_pieces(const Text& source, const PieceLimits& limits) {
     const std::string_view s = source.view();
     // UTF-8 takes at least as many bytes as a one- or two-byte character, and three of a four-byte
     // one's four, so only a short text can fit whole.
-    if (s.size() * 3 <= piece_limit_utf8 * 4 && character_count(s) <= piece_limit_characters &&
-        ansi_to_utf8(source).size() <= piece_limit_utf8)
+    if (s.size() * 3 <= limits.utf8 * 4 && character_count(s) <= limits.characters &&
+        ansi_to_utf8(source).size() <= limits.utf8)
         return {{s, false}};
     std::vector<Piece> pieces;
     for (std::size_t from = 0; from < s.size(); from += pieces.back().text.size())
-        pieces.push_back(next_piece(s, from));
+        pieces.push_back(next_piece(s, from, limits));
     return pieces;
 }
 

@@ -6,14 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "account/tier.h"
 #include "text/text.h"
 
-// The most characters the service translates in one request on its free tier (a double-byte
-// or four-byte character, an ASCII byte, a CR and an LF count one each).
-inline constexpr std::size_t piece_limit_characters = 1000;
-// The most bytes of UTF-8 in one request: each goes out as %XX, so the request line, and the
-// Referer line that repeats it, stay under the 8 KB that many web servers allow a line.
-inline constexpr std::size_t piece_limit_utf8 = 2500;
+// How large a piece may be: characters as the service counts them (a double-byte or four-byte
+// character, an ASCII byte, a CR and an LF one each), and bytes of UTF-8.
+struct PieceLimits {
+    std::size_t characters;
+    std::size_t utf8;
+};
+constexpr PieceLimits piece_limits(Tier tier) {
+    const TierInfo& t = tier_info(tier);
+    return {t.piece_characters, t.piece_utf8};
+}
 
 struct Piece {
     std::string_view text;      // a stretch of the source, its bytes as they are
@@ -24,8 +29,8 @@ struct Piece {
 // it fits whole. Cut after the last CR LF that fits, else after the last
 // sentence end, else after the last space, else at the last character that fits; never inside a
 // character.
-std::vector<Piece> cut_into_pieces(const Text& source);
-std::vector<Piece> cut_into_pieces(const Text&& source) = delete;  // the pieces would outlive it
+std::vector<Piece> cut_into_pieces(const Text& source, const PieceLimits& limits = piece_limits(Tier::standard));
+std::vector<Piece> cut_into_pieces(const Text&& source, const PieceLimits& limits = {}) = delete;  // the pieces would outlive it
 
 // The pieces' translations as one, each piece's lines kept as its translation has them (blank lines
 // included): the parts of one cut line on one line, and a piece that ends its line ends in CR LF.

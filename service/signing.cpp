@@ -6,6 +6,8 @@
 
 namespace {
 constexpr char hex_digits[] = "0123456789ABCDEF";
+// The longest URL sent as a GET: with "GET ", " HTTP/1.1" or "Referer: " around it, under 8 KB.
+constexpr std::size_t longest_get_url = 8000;
 }
 
 Text md5_hex(const ByteBuffer& data) {
@@ -50,4 +52,9 @@ SignedUrl sign_request(const Account& account, const Text& service_url, const Te
 Text fresh_salt() {
     seed_random();
     return to_text(random_int(32768, 65535));
+}
+
+SentRequest as_sent(const SignedUrl& request, const Text& service_url) {
+    if (request.url.size() <= longest_get_url) return {request.url, {}};
+    return {service_url, Text(request.url.view().substr(service_url.size() + 1))};  // past the "?"
 }

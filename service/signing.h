@@ -24,3 +24,12 @@ struct SignedUrl {
 // (action=1, which the sign does not cover).
 SignedUrl sign_request(const Account& account, const Text& service_url, const Text& q, const Text& salt,
                        std::string_view to, std::string_view from = "auto", bool glossary = false);
+
+// The request as it goes out: a GET of the whole URL or, where that URL would make a request line
+// (and the Referer line that repeats it) past the 8 KB the service's front ends take (they answer
+// 414), a POST of the same parameters in the same order to `service_url`.
+struct SentRequest {
+    Text url;
+    Text form;  // empty for a GET
+};
+SentRequest as_sent(const SignedUrl& request, const Text& service_url);

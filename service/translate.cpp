@@ -29,7 +29,8 @@ Translation translate_text(const Text& source, const Configuration& with, const 
         const SignedUrl request =
             sign_request(account, settings.service_url, piece, fresh_salt(), to, from, settings.glossary);
         if (!request.signed_ok) return failed(FailureKind::signing, 0, md5_failure_reason());
-        return translation_from_reply(http_request(request.url, token, exchange_limits), piece);
+        const SentRequest out = as_sent(request, settings.service_url);
+        return translation_from_reply(http_request(out.url, token, exchange_limits, out.form), piece);
     };
     // Each piece the service answered is counted for the month, on this thread, as it comes back.
     // Running short of memory ends this translation, never the program (at the piece it happened
@@ -38,7 +39,7 @@ Translation translate_text(const Text& source, const Configuration& with, const 
         // What is sent is the text as its reader means it: a paragraph a line, unless switched off.
         const JoinedText sent = settings.join_lines ? join_lines(source) : as_typed(source);
         Translation t = translate_in_pieces(sent.text, counting_pieces(send_piece, with.usage_file, account.app_id),
-                                            token, report);
+                                            token, report, tier_pacing(settings.tier));
         // What is left to translate is counted in the bytes of the source as typed.
         t.partial_source_size = source_offset(sent, t.partial_source_size);
         return t;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "reply/lines.h"
 #include "service/pieces.h"
 #include "service/retry.h"
+#include "system/clock.h"
 
 namespace {
 
@@ -17,19 +19,20 @@ bool rate_limited(const Failure& f) { return spacing_after(f) > 0; }
 
 class PieceSender {
 public:
-    PieceSender(const SendPiece& send, const CancelToken& token, const ProgressReport& report, const Pause& pause,
+    PieceSender(const SendPiece& send, const CancelToken& token, const ProgressReport& report, const Pacing& pacing,
                 int of)
-        : send_(send), token_(token), report_(report), pause_(pause), of_(of) {}
+        : send_(send), token_(token), report_(report), pacing_(pacing), of_(of) {}
 
     // One piece, sent again as long as the service asks for patience and that patience lasts.
     Translation send(const Text& piece, int at) {
-        if (spacing_ms_ && !pause(spacing_ms_)) return failed(FailureKind::cancelled);
+        if (const std::uint32_t wait = wait_before_next(); wait && !pause(wait)) return failed(FailureKind::cancelled);
         // Each of the service's answers has its own count of tries: a 54005 after a 54003 is a first.
         std::map<int, int> failures;
         for (;;) {
             if (token_.cancelled()) return failed(FailureKind::cancelled);
             tell({at, of_, false});
             Translation t = send_one(piece);
+            answered_ms_ = now();
             if (t.ok) return t;
             spacing_ms_ = std::max(spacing_ms_, spacing_after(t.failure));
             const auto delay = retry_delay(t.failure, ++failures[t.failure.code]);
@@ -50,7 +53,18 @@ private:
         }
     }
 
-    bool pause(std::uint32_t ms) const { return pause_ ? pause_(ms) : token_.pause(ms); }
+    bool pause(std::uint32_t ms) const { return pacing_.pause ? pacing_.pause(ms) : token_.pause(ms); }
+    std::uint32_t now() const { return pacing_.now ? pacing_.now() : static_cast<std::uint32_t>(uptime_ms()); }
+
+    // Before a piece: the tier's interval since the last answer, or longer after the service's limits.
+    std::uint32_t wait_before_next() const {
+        std::uint32_t wait = spacing_ms_;
+        if (answered_ms_ && pacing_.interval_ms) {
+            const std::uint32_t since = now() - *answered_ms_;  // unsigned: across the clock's wrap too
+            if (since < pacing_.interval_ms) wait = std::max(wait, pacing_.interval_ms - since);
+        }
+        return wait;
+    }
 
     // A lone piece sent once says nothing: a short text's click shows no progress.
     void tell(const Progress& p) {
@@ -63,19 +77,24 @@ private:
     const SendPiece& send_;
     const CancelToken& token_;
     const ProgressReport& report_;
-    const Pause& pause_;
+    const Pacing& pacing_;
     const int of_;
     std::uint32_t spacing_ms_ = 0;  // after the service's limits, the least time between pieces
+    std::optional<std::uint32_t> answered_ms_;  // when the last answer came
     bool told_ = false;
 };
 
 }  // namespace
 
+Pacing tier_pacing(Tier tier) {
+    return {.limits = piece_limits(tier), .interval_ms = 1000 / tier_info(tier).requests_a_second};
+}
+
 Translation translate_in_pieces(const Text& source, const SendPiece& send_piece, const CancelToken& token,
-                                const ProgressReport& report, const Pause& pause) {
-    const std::vector<Piece> pieces = cut_into_pieces(source);
+                                const ProgressReport& report, const Pacing& pacing) {
+    const std::vector<Piece> pieces = cut_into_pieces(source, pacing.limits);
     const int of = static_cast<int>(pieces.size());
-    PieceSender sender(send_piece, token, report, pause, of);
+    PieceSender sender(send_piece, token, report, pacing, of);
     if (of == 1) return sender.send(source, 1);
 
     std::vector<Text> translations;

@@ -18,8 +18,8 @@ TEST_F(FreeTierWin32Test, TwelveKilobytesComeBackWholeInOrderWithinTheLimits) {
 
     int long_query_refusals = 0;
     for (const Logged& l : sent()) {
-        EXPECT_LE(utf8_characters(l.q), piece_limit_characters);
-        EXPECT_LE(l.q.size(), piece_limit_utf8);
+        EXPECT_LE(utf8_characters(l.q), piece_limits(Tier::standard).characters);
+        EXPECT_LE(l.q.size(), piece_limits(Tier::standard).utf8);
         EXPECT_LE(l.longest_line, 8192u);
         EXPECT_TRUE(l.refused == "" || l.refused == "54003" || l.refused == "54005") << l.refused;
         long_query_refusals += l.refused == "54005";

@@ -3,6 +3,7 @@
 // and its longest line.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,7 @@ struct Logged {
     std::string q;                     // as sent: UTF-8
     std::string refused;               // the error code the stand-in refused it with, or empty
     std::size_t longest_line = 0;      // the request line or header line, whichever is longer
+    bool posted = false;               // a POST, its parameters in its body
 };
 
 inline std::string percent_decoded(std::string_view s) {
@@ -77,6 +79,7 @@ inline std::string percent_decoded(std::string_view s) {
 inline std::vector<Logged> logged_requests(std::string_view log) {
     std::vector<Logged> entries;
     std::size_t longest = 0;  // of the request being read, up to its query line
+    bool posted = false;
     for (std::size_t at = 0; at < log.size();) {
         std::size_t end = log.find('\n', at);
         if (end == std::string_view::npos) end = log.size();
@@ -85,12 +88,14 @@ inline std::vector<Logged> logged_requests(std::string_view log) {
         at = end + 1;
         if (line.starts_with("--- ")) {
             longest = 0;
+            posted = false;
         } else if (line.starts_with("query: ")) {
             const std::size_t q = line.find("&q="), q_end = line.find('&', q + 3);
             const std::string_view sent = q == std::string_view::npos ? "" : line.substr(q + 3, q_end - q - 3);
-            entries.push_back({percent_decoded(sent), {}, longest});
-        } else if (line.size() > longest) {
-            longest = line.size();
+            entries.push_back({percent_decoded(sent), {}, longest, posted});
+        } else {
+            posted = posted || line.starts_with("POST ");
+            longest = std::max(longest, line.size());
         }
         if (line.starts_with("refused: ") && !entries.empty()) entries.back().refused = line.substr(9);
     }

@@ -60,28 +60,36 @@ protected:
     }
 
     // The waits it asked for are in waits_ afterwards.
-    Translation translate(const Text& source, std::vector<Progress>* told = nullptr) {
+    // Paced as asked (by default not at all), on the test's clock.
+    Translation translate(const Text& source, std::vector<Progress>* told = nullptr, Pacing pacing = {}) {
         const int port = stand_in_.port();
         waits_.clear();
+        pacing.pause = [this](std::uint32_t ms) {
+            waits_.push_back(ms);
+            clock_ms() += ms;
+            return true;
+        };
+        pacing.now = [] { return static_cast<std::uint32_t>(clock_ms()); };
         return translate_in_pieces(
             source,
             [port](const Text& piece) {
+                // As the program sends it: a URL too long for a GET as a form.
                 const Text url = redirected_to_stand_in(signed_url(piece), port);
-                return translation_from_reply(http_get(text_concat({url, "&clock=", std::to_string(clock_ms())})),
-                                              piece);
+                const Text base = text_concat({"http://127.0.0.1:", to_text(port), "/api/trans/vip/translate"});
+                const SentRequest out = as_sent({text_concat({url, "&clock=", std::to_string(clock_ms())}), true}, base);
+                return translation_from_reply(http_request(out.url, CancelToken{}, exchange_limits, out.form), piece);
             },
             CancelToken{},
             [&](const Progress& p) {
                 if (told) told->push_back(p);
             },
-            [this](std::uint32_t ms) {
-                waits_.push_back(ms);
-                clock_ms() += ms;
-                return true;
-            });
+            pacing);
     }
 
     std::vector<Logged> logged() const { return stand_in_.logged_since(start_); }
+
+    // The user does something else a while: the stand-in's limits see time pass.
+    static void rest(std::uint32_t ms) { clock_ms() += ms; }
 
     std::vector<std::uint32_t> waits_;
 
@@ -112,7 +120,7 @@ TEST_F(LongTextTest, FiftyKilobytesComeBackWholeAndInOrderWithinBothLimits) {
     const std::vector<Logged> sent = logged();
     int rate_refusals = 0;
     for (const Logged& l : sent) {
-        EXPECT_LE(l.q.size(), piece_limit_utf8);
+        EXPECT_LE(l.q.size(), piece_limits(Tier::standard).utf8);
         EXPECT_NE(l.refused, "54000");
         rate_refusals += l.refused == "54003";
     }
@@ -163,7 +171,7 @@ TEST_F(FreeTierTest, TwelveKilobytesComeBackWholeAndInOrder) {
 
     int long_query_refusals = 0;
     for (const Logged& l : logged()) {
-        EXPECT_LE(utf8_characters(l.q), piece_limit_characters);
+        EXPECT_LE(utf8_characters(l.q), piece_limits(Tier::standard).characters);
         EXPECT_LE(l.longest_line, 8192u);
         EXPECT_TRUE(l.refused == "" || l.refused == "54003" || l.refused == "54005") << l.refused;
         long_query_refusals += l.refused == "54005";
@@ -175,6 +183,50 @@ TEST_F(FreeTierTest, TwelveKilobytesComeBackWholeAndInOrder) {
     std::vector<std::uint32_t> want(logged().size() - 2, 3000);
     want.front() = 1000;
     EXPECT_EQ(waits_, want);
+}
+
+// Paced as the free tier asks, one request a second from the last answer, no piece meets the rate
+// limit; the long queries' own (3 s) is still met once and kept from then on.
+TEST_F(FreeTierTest, PacedAtTheTiersRateNoPieceMeetsTheRateLimit) {
+    rest(5000);
+    const Document d = twelve_kilobytes();
+    const Translation t = translate(Text(d.text), nullptr, tier_pacing(Tier::standard));
+    ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
+    EXPECT_TRUE(t.text == Text(d.translation));
+    std::vector<std::string> refusals;
+    for (const Logged& l : logged())
+        if (!l.refused.empty()) refusals.push_back(l.refused);
+    EXPECT_EQ(refusals, std::vector<std::string>{"54005"});
+    ASSERT_GE(waits_.size(), 3u);
+    EXPECT_EQ(waits_[0], 1000u);  // the tier's pace, in no time on the test's clock
+}
+
+class AdvancedTierTest : public LongTextTest {
+protected:
+    AdvancedTierTest() : LongTextTest("standin_advanced") {}
+};
+
+// An advanced-tier account: 12,000 characters in two or three requests of up to 6000, those too long
+// for a GET sent as a form; whole and in order, none refused.
+TEST_F(AdvancedTierTest, TwelveThousandCharactersGoInAFewLargePieces) {
+    rest(5000);
+    std::string text;
+    for (int i = 0; text.size() < 12000; ++i) text += "Sentence number " + std::to_string(i) + " of a long text. ";
+    text.resize(12000);
+    const Translation t = translate(Text(text), nullptr, tier_pacing(Tier::advanced));
+    ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
+    EXPECT_EQ(t.text.view().substr(0, 100), std::string_view(text).substr(0, 100));
+    const std::vector<Logged> sent = logged();
+    EXPECT_GE(sent.size(), 2u);
+    EXPECT_LE(sent.size(), 3u);
+    for (const Logged& l : sent) {
+        EXPECT_EQ(l.refused, "");
+        EXPECT_LE(utf8_characters(l.q), piece_limits(Tier::advanced).characters);
+        EXPECT_LE(l.longest_line, 8192u);
+        // Over 8 KB as a GET: a form; a short last piece a GET.
+        EXPECT_EQ(l.posted, l.q.size() > 2500) << "a piece of " << l.q.size() << " bytes";
+    }
+    EXPECT_EQ(waits_, std::vector<std::uint32_t>(sent.size() - 1, 100));  // ten a second
 }
 
 TEST_F(FreeTierTest, LongQueriesTooCloseThatNeverEndGiveTheNoticeAfterFourRequests) {

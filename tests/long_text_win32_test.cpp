@@ -8,28 +8,23 @@
 
 namespace {
 
-bool contains_refusal(const std::vector<Logged>& requests) {
-    for (const Logged& l : requests)
-        if (!l.refused.empty()) return true;
-    return false;
-}
-
 TEST_F(LongTextWin32Test, FiftyKilobytesComeBackWholeInOrderWithTheProgressShown) {
     const std::vector<std::string> captions = translate_whole(fifty_kilobytes(), "50 KB in rate mode");
 
     const std::vector<Logged> requests = sent();
+    ASSERT_FALSE(requests.empty());
     std::vector<std::string> refusals;
     for (const Logged& l : requests) {
-        EXPECT_LE(l.q.size(), piece_limit_utf8);
-        EXPECT_LE(utf8_characters(l.q), piece_limit_characters);
-        if (!l.refused.empty()) refusals.push_back(l.refused);
+        EXPECT_LE(l.q.size(), piece_limits(Tier::standard).utf8);
+        EXPECT_LE(utf8_characters(l.q), piece_limits(Tier::standard).characters);
+        if (!l.refused.empty() && &l != &requests.front()) refusals.push_back(l.refused);
     }
-    // The second piece meets the limit at once; the stand-in would refuse any later one sent
-    // within 1 s of the one before.
-    EXPECT_EQ(refusals, std::vector<std::string>{"54003"});
-    const std::string pieces = std::to_string(requests.size() - 1);
+    // Paced at the free tier's one request a second: the stand-in, which refuses any request within
+    // 1 s of the one before, refuses none after the first (which a request of the test before may
+    // have come too close to).
+    EXPECT_EQ(refusals, std::vector<std::string>{});
+    const std::string pieces = std::to_string(requests.size() - (requests.front().refused.empty() ? 0 : 1));
     EXPECT_TRUE(contains(captions, "2/" + pieces)) << "no 2/" << pieces;
-    EXPECT_TRUE(contains(captions, "等待中")) << "no 等待中";
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.back(), "翻译");
 }
@@ -60,14 +55,14 @@ TEST_F(LongTextWin32Test, ALimitThatNeverEndsGivesTheNoticeAfterThreeRetries) {
 TEST_F(LongTextWin32Test, EscDuringALongTranslationEndsTheProgram) {
     put_into_input(fifty_kilobytes().text);
     click_on(button_);
-    // Refused for the rate: the program is in its pause before the piece goes again.
-    ASSERT_TRUE(wait_until([&] { return contains_refusal(sent()); }, 30000)) << "never waited";
+    // A piece answered: the program is in its pause before the next, a second at the free tier.
+    ASSERT_TRUE(wait_until([&] { return sent().size() >= 2; }, 30000)) << "never went on";
     const DWORD pressed = GetTickCount();
     press(VK_ESCAPE);
     EXPECT_TRUE(wait_until([&] { return !IsWindow(window_); }, 10000)) << "the window is still there";
     const DWORD window_gone = GetTickCount() - pressed;
     EXPECT_EQ(WaitForSingleObject(process_.hProcess, 10000), WAIT_OBJECT_0) << "still running";
-    std::fprintf(stderr, "Esc during a wait: window gone after %.2f s, process ended after %.2f s\n",
+    std::fprintf(stderr, "Esc between pieces: window gone after %.2f s, process ended after %.2f s\n",
                  window_gone / 1000.0, (GetTickCount() - pressed) / 1000.0);
     DWORD code = 1;
     GetExitCodeProcess(process_.hProcess, &code);

@@ -103,9 +103,9 @@ TEST(PiecesTest, CutsWithinTheLimitWhereTheTextAllowsAndLosesNothing) {
         std::string rejoined;
         const std::vector<bool> starts = character_starts(c.text);
         for (const Piece& p : pieces) {
-            EXPECT_LE(ansi_to_utf8(Text(p.text)).size(), piece_limit_utf8) << c.what;
+            EXPECT_LE(ansi_to_utf8(Text(p.text)).size(), piece_limits(Tier::standard).utf8) << c.what;
             EXPECT_LE(std::count(starts.begin() + rejoined.size(), starts.begin() + rejoined.size() + p.text.size(), true),
-                      piece_limit_characters)
+                      piece_limits(Tier::standard).characters)
                 << c.what;
             EXPECT_TRUE(starts[rejoined.size()]) << c.what << ": a piece starts inside a character";
             sizes.push_back(p.text.size());
@@ -198,10 +198,10 @@ struct Script {
                 return translation_from_reply({ByteBuffer(body), std::nullopt, 200}, piece);
             },
             token, [&](const Progress& p) { told.push_back(p); },
-            token_pause ? Pause() : Pause([&](std::uint32_t ms) {
+            {.pause = token_pause ? Pause() : Pause([&](std::uint32_t ms) {
                 waits.push_back(ms);
                 return !token.cancelled();
-            }));
+            })});
     }
 };
 

@@ -127,6 +127,21 @@ TEST(TargetTest, AGivenSourceDecidesWhereAutoGoesAndIsSentAsFrom) {
     EXPECT_EQ(given.view().substr(given.view().find("&sign=")), detected.view().substr(detected.view().find("&sign=")));
 }
 
+// A URL too long for a GET goes as a POST of the same parameters, in the same order, to the
+// service's URL; a short one as it is.
+TEST(SigningTest, ARequestTooLongForAGetGoesAsAForm) {
+    const Text url(default_service_url);
+    const SignedUrl short_one = sign_request(builtin_account(), url, "hello", "32768", "zh");
+    EXPECT_EQ(as_sent(short_one, url).url, short_one.url);
+    EXPECT_EQ(as_sent(short_one, url).form, Text());
+    const SignedUrl long_one = sign_request(builtin_account(), url, Text(std::string(2700, 'a')), "32768", "zh");
+    ASSERT_GT(long_one.url.size(), 8000u);
+    const SentRequest sent = as_sent(long_one, url);
+    EXPECT_EQ(sent.url, url);
+    EXPECT_EQ(text_concat({sent.url, "?", sent.form}), long_one.url);
+    EXPECT_TRUE(sent.form.view().starts_with("appid=52718364950127384&q=%61%61")) << sent.form.str().substr(0, 40);
+}
+
 // The glossary goes out as action=1 after to, and only when asked for; the sign covers appid, q,
 // salt and key alone, so it is the same either way.
 TEST(SigningTest, TheGlossaryIsAskedForAfterToAndLeavesTheSignAlone) {

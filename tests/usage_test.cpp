@@ -226,10 +226,10 @@ protected:
             return translation_from_reply(http_request(on_clock, token, exchange_limits), piece);
         };
         return translate_in_pieces(source, counting_pieces(send, file_.string(), app_id, [&] { return wall_offset + clock_ms(); }),
-                                   token, {}, [&](std::uint32_t ms) {
+                                   token, {}, {.pause = [&](std::uint32_t ms) {
                                        clock_ms() += ms;
                                        return !token.cancelled();
-                                   });
+                                   }});
     }
 
     std::uint64_t counted(UsageMonth month) const { return characters_sent(read_file(file_), month, app_id); }

@@ -25,6 +25,9 @@ With --tier standard it is an account of the free tier: q takes at most 1000
 characters (54000 past that), one request a second (54003), and a q over 1000
 bytes of UTF-8 within 3 s of the previous such q is answered
     {"error_code":"54005","error_msg":"Long query request frequently"}
+With --tier advanced or premium, q takes at most 6000 characters, ten or a
+hundred requests a second. A POST with the parameters as a form in its body
+(application/x-www-form-urlencoded) is read as a GET with them in its query.
 A request with a parameter clock=MS is taken to arrive at MS milliseconds on
 a clock of the client's own, not at the time it comes: a test that only counts
 its waits keeps the limits without waiting them out.
@@ -33,7 +36,7 @@ common web servers do, and logged as "refused: 414".
 
 Usage:
     standin.py [--host 127.0.0.1] [--port 0] [--appid ID] [--key KEY] [--account ID:KEY]...
-               [--log FILE] [--fault MODES] [--rate | --tier standard] [--blank-lines] [--demo]
+               [--log FILE] [--fault MODES] [--rate | --tier standard|advanced|premium] [--blank-lines] [--demo]
                [--port-file FILE [--detach]]
     standin.py --stop FILE
 
@@ -170,11 +173,11 @@ FAULT_DEFAULTS = {"echo": None, "404": None, "500": None, "empty": None, "big": 
                   "short": 0, "error": 54003, "blanklines": None, "quota": 0}
 
 Q_LIMIT = 6000
-STANDARD_Q_CHARACTERS = 1000
+# Each tier's characters a request and requests a second.
+TIERS = {"standard": (1000, 1), "advanced": (6000, 10), "premium": (6000, 100)}
 LONG_Q_BYTES = 1000
 LONG_Q_SECONDS = 3.0
 LINE_LIMIT = 8192
-RATE_SECONDS = 1.0
 ERROR_MESSAGES = {52001: "TIMEOUT", 52002: "SYSTEM ERROR", 54003: "Invalid Access Limit",
                   54005: "Long query request frequently"}
 
@@ -295,10 +298,12 @@ class Handler(socketserver.StreamRequestHandler):
         parts = request_line.split(" ")
         target = parts[1] if len(parts) == 3 else ""
         path, _, query = target.partition("?")
+        if parts[0] == "POST":  # the same parameters as a form in the body
+            query = self.read_body(head).decode("latin-1")
         params = parse_query(query)
         refusal = self.server.refusal(params) if path == API_PATH else None
         self.server.log(self.client_address, head, query, refusal and refusal[0])
-        if parts[0] != "GET" or len(parts) != 3:
+        if parts[0] not in ("GET", "POST") or len(parts) != 3:
             return self.send(405, b"<html><body>405 Method Not Allowed</body></html>", "text/html")
         if path != API_PATH:
             return self.send(404, b"<html><body>404 Not Found</body></html>", "text/html")
@@ -319,6 +324,14 @@ class Handler(socketserver.StreamRequestHandler):
         if not modes:
             return self.send(200, self.account_reply(params, q))
         self.send_fault(modes, head, params, q)
+
+    def read_body(self, head):
+        """The body its Content-Length announces, at most 1 MiB."""
+        for line in head[1:]:
+            name, _, value = line.decode("latin-1").partition(":")
+            if name.strip().lower() == "content-length" and value.strip().isdigit():
+                return self.rfile.read(min(int(value), 1 << 20))
+        return b""
 
     def read_head(self):
         head = []
@@ -477,7 +490,9 @@ class Server(socketserver.ThreadingTCPServer):
         self.accounts = dict([(options.appid, options.key)] + [a.split(":", 1) for a in options.account])
         self.fault = options.fault
         self.quota = None
-        self.rate = options.rate or options.tier == "standard"
+        characters, per_second = TIERS.get(options.tier, (None, 1 if options.rate else None))
+        self.q_characters = characters
+        self.rate_seconds = 1 / per_second if per_second else None
         self.standard = options.tier == "standard"
         self.blank_lines = options.blank_lines
         self.demo = options.demo
@@ -499,7 +514,7 @@ class Server(socketserver.ThreadingTCPServer):
         """(code, message) when the service would refuse the request for its length or its rate."""
         refused = None
         q = params.get("q", b"")
-        if len(q) > Q_LIMIT or (self.standard and len(q.decode("utf-8", "replace")) > STANDARD_Q_CHARACTERS):
+        if len(q) > Q_LIMIT or (self.q_characters and len(q.decode("utf-8", "replace")) > self.q_characters):
             refused = ("54000", "PARAM_Q_TOO_LONG")
         with self.rate_lock:
             # The month's free characters (fault mode quota=N): once they run out, 54004; then as if
@@ -512,8 +527,9 @@ class Server(socketserver.ThreadingTCPServer):
                 self.quota -= characters
             clock = params.get("clock")
             now = int(clock) / 1000 if clock and clock.isdigit() else time.monotonic()
-            if self.rate:
-                if not refused and self.last_request is not None and now - self.last_request < RATE_SECONDS:
+            if self.rate_seconds:
+                # A microsecond's grace: a gap of exactly the interval, on the client's clock, is in time.
+                if not refused and self.last_request is not None and now - self.last_request < self.rate_seconds - 1e-6:
                     refused = ("54003", "Invalid Access Limit")
                 self.last_request = now
             if self.standard and len(q) > LONG_Q_BYTES:
@@ -625,8 +641,9 @@ def main():
     parser.add_argument("--log", help="append the request log here instead of stdout")
     parser.add_argument("--fault", default="", help="fault modes for every request")
     parser.add_argument("--rate", action="store_true", help="one request a second, 54003 to any closer")
-    parser.add_argument("--tier", choices=["standard"],
-                        help="the free tier: 1000 characters, one request a second, 54005 to long queries within 3 s")
+    parser.add_argument("--tier", choices=sorted(TIERS),
+                        help="the free tier: 1000 characters, one request a second, 54005 to long queries within 3 s;"
+                             " advanced, premium: 6000 characters, 10 or 100 requests a second")
     parser.add_argument("--blank-lines", action="store_true",
                         help="an entry for every line of q, blank ones too (the service gives none for those)")
     parser.add_argument("--demo", action="store_true",

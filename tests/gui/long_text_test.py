@@ -146,12 +146,12 @@ class LongTextTests(Watching, ProgramTests, unittest.TestCase):
         captions = self.translate_whole(text, translation, "50 KB in rate mode")
         sent = self.sent()
         within_the_limits(self, sent)
-        # The second piece meets the limit at once; the stand-in would refuse any later one sent
-        # within 1 s of the one before.
-        self.assertEqual([e.refused for e in sent if e.refused], ["54003"])
-        pieces = len(sent) - 1
-        self.assertIn(f"2/{pieces}", captions)
-        self.assertIn("等待中", captions)
+        # Paced at the free tier's one request a second: the stand-in, which refuses any request
+        # within 1 s of the one before, refuses none after the first (which a request of the test
+        # before may have come too close to).
+        refused = [e.refused for e in sent[1:] if e.refused]
+        self.assertEqual(refused, [])
+        self.assertIn(f"2/{len(sent) - (1 if sent[0].refused else 0)}", captions)
         self.assertEqual(captions[-1], "翻译")
 
     def test_two_quick_translations_both_succeed(self):
@@ -174,11 +174,11 @@ class LongTextTests(Watching, ProgramTests, unittest.TestCase):
     def test_esc_during_a_long_translation_ends_the_program(self):
         self.paste_into_input(fifty_kilobytes()[0])
         self.program.click(self.button)
-        # Refused for the rate: the program is in its pause before the piece goes again.
-        self.assertTrue(wait_until(lambda: any(e.refused for e in self.sent()), timeout=30), "never waited")
+        # A piece answered: the program is in its pause before the next, a second at the free tier.
+        self.assertTrue(wait_until(lambda: len(self.sent()) >= 2, timeout=30), "never went on")
         took = self.program.end_with_escape(timeout=10)
         self.assertIsNotNone(took, "still running")
-        print(f"\nEsc during a wait: ended after {took:.2f} s", file=sys.stderr)
+        print(f"\nEsc between pieces: ended after {took:.2f} s", file=sys.stderr)
         self.assertEqual(self.program.process.returncode, 0)
 
 
