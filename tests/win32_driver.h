@@ -222,10 +222,10 @@ inline std::vector<HWND> children_of(HWND parent, const char* window_class) {
 }
 
 // The account dialog of a running quorvane.exe: its help line (a link control), its problem line,
-// the APP ID and key fields, 显示密钥, 保存 and 取消, in the order the dialog shows them.
+// the APP ID and key fields, 显示密钥, 使用术语库, 保存 and 取消, in the order the dialog shows them.
 struct AccountDialog {
     HWND dialog = nullptr, help = nullptr, problem = nullptr, app_id = nullptr, key = nullptr, show_key = nullptr,
-         save = nullptr, cancel = nullptr;
+         glossary = nullptr, save = nullptr, cancel = nullptr;
 };
 
 inline AccountDialog find_account_dialog(DWORD process_id) {
@@ -234,10 +234,10 @@ inline AccountDialog find_account_dialog(DWORD process_id) {
     if (!d.dialog) return d;
     const std::vector<HWND> links = children_of(d.dialog, "SysLink"), lines = children_of(d.dialog, "Static"),
                             fields = children_of(d.dialog, "Edit"), buttons = children_of(d.dialog, "Button");
-    if (links.size() != 1 || lines.empty() || fields.size() != 2 || buttons.size() != 3) return d;
+    if (links.size() != 1 || lines.empty() || fields.size() != 2 || buttons.size() != 4) return d;
     d.help = links[0], d.problem = lines[0];
     d.app_id = fields[0], d.key = fields[1];
-    d.show_key = buttons[0], d.save = buttons[1], d.cancel = buttons[2];
+    d.show_key = buttons[0], d.glossary = buttons[1], d.save = buttons[2], d.cancel = buttons[3];
     return d;
 }
 
