@@ -348,6 +348,146 @@ TEST_F(JoinLinesWin32Test, WrappedLinesGoOutAsOneParagraphUntilSwitchedOffWhichI
     EXPECT_EQ(text_of(output_), text + "\r\n" + text);
 }
 
+// The query of the last translation request logged since `logged`; empty when none was.
+std::string last_query(std::size_t logged) {
+    const std::string log = standin_log().substr(logged);
+    const std::regex get(R"(GET /api/trans/vip/translate\?(\S*))");
+    std::string found;
+    for (auto m = std::sregex_iterator(log.begin(), log.end(), get); m != std::sregex_iterator(); ++m) found = (*m)[1];
+    return found;
+}
+
+// 原文语言 in the input box's menu, under the same fresh %APPDATA%: the language chosen goes out as
+// the request's source, is saved and outlives a restart; a text whose target is that language too
+// is never sent.
+class SourceLanguageWin32Test : public TargetLanguageWin32Test {
+protected:
+    // The last language of a list in the input box's menu, the list by its access key, the language
+    // by End; done once the account file holds `saved`.
+    bool choose_last_language(char access_key, const std::string& saved) {
+        return choose_in_menu(
+            menu_of(input_),
+            [access_key] {
+                press(access_key);
+                if (!wait_until([] { return menus_shown() == 2; }, 3000)) return false;
+                press(VK_END), press(VK_RETURN);
+                return true;
+            },
+            [&] {
+                return menus_shown() == 0 && choice_handled() && read_file(ini()).find(saved) != std::string::npos;
+            });
+    }
+
+    // Whether the window has handled what its menu sent, by a message that waits its turn behind it.
+    // The file is read only then: the program saves by replacing it, which a file open here refuses.
+    bool choice_handled() const {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer) != 0;
+    }
+};
+
+TEST_F(SourceLanguageWin32Test, TheSourceChosenGoesOutIsSavedOutlivesARestartAndNeverGoesIntoItself) {
+    std::size_t logged = standin_log().size();
+    translate_and_wait("hello");
+    EXPECT_NE(last_query(logged).find("&from=auto&to=zh&"), std::string::npos) << last_query(logged);
+
+    // 越南语, the list's last language: 自动 for the target then means Chinese, the source not being Chinese.
+    ASSERT_TRUE(choose_last_language('F', "from = vie")) << read_file(ini());
+    EXPECT_EQ(read_file(ini()), "[translation]\r\nfrom = vie\r\n");
+    logged = standin_log().size();
+    translate_and_wait("world");
+    EXPECT_NE(last_query(logged).find("&from=vie&to=zh&"), std::string::npos) << last_query(logged);
+    EXPECT_EQ(text_of(output_), "world\r\n世界");
+
+    end_program(process_);
+    start(own_folder() + L"quorvane.exe");
+    logged = standin_log().size();
+    translate_and_wait("hello");
+    EXPECT_NE(last_query(logged).find("&from=vie&to=zh&"), std::string::npos) << last_query(logged);
+
+    // 越南语 into 越南语: the notice says so, and nothing goes out.
+    ASSERT_TRUE(choose_last_language('L', "to = vie")) << read_file(ini());
+    type_into_input("thank you");
+    logged = standin_log().size();
+    click_on(button_);
+    HWND notice = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (notice = find_window_of(process_.dwProcessId, "翻译失败")); }, exchange_ms))
+        << "no notice captioned 翻译失败; output box: \"" << text_of(output_) << "\"";
+    const std::string said = text_of(GetDlgItem(notice, 0xFFFF));
+    EXPECT_NE(said.find("原文语言和译文语言都是越南语，不必翻译，文字没有发送。"), std::string::npos) << said;
+    EXPECT_NE(said.find("“原文语言”或“译文语言”"), std::string::npos) << said;
+    EXPECT_EQ(standin_log().substr(logged), "") << "sent all the same";
+    press(VK_RETURN);
+    EXPECT_TRUE(wait_until([&] { return !IsWindow(notice); })) << "Enter did not close the notice";
+    EXPECT_EQ(text_of(input_), "thank you");
+    EXPECT_EQ(text_of(output_), "hello\r\n你好");
+}
+
+// 使用术语库 in the account dialog, under the same fresh %APPDATA%: off until ticked; once saved, in
+// the account file's [account] section, and every request asks for the glossary.
+class GlossaryWin32Test : public TargetLanguageWin32Test {
+protected:
+    // The lines of a section of the account file, up to the next section.
+    std::string section(const std::string& header) const {
+        const std::string file = read_file(ini());
+        const std::size_t at = file.find(header + "\r\n");
+        if (at == std::string::npos) return {};
+        const std::size_t from = at + header.size() + 2, next = file.find("\n[", from);
+        return file.substr(from, next == std::string::npos ? std::string::npos : next + 1 - from);
+    }
+};
+
+TEST_F(GlossaryWin32Test, TickedAndSavedItGoesInTheAccountSectionAndEveryRequestAsksForIt) {
+    std::size_t logged = standin_log().size();
+    translate_and_wait("hello");
+    EXPECT_EQ(last_query(logged).find("action="), std::string::npos) << last_query(logged);
+
+    AccountDialog d = account_dialog_from_menu(input_);
+    ASSERT_TRUE(d.dialog) << "no account dialog from the input box's menu";
+    EXPECT_EQ(wide_text_of(d.glossary), L"使用术语库");
+    EXPECT_EQ(SendMessageW(d.glossary, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "on before it was ticked";
+    // The built-in account shows no fields: the stand-in's second account typed in, as a user would,
+    // then Tab on to the check box, Space to tick it and Enter for 保存.
+    type("20240001");
+    ASSERT_TRUE(wait_until([&] { return text_of(d.app_id) == "20240001"; })) << text_of(d.app_id);
+    press(VK_TAB);
+    type("Second_Key_2");
+    ASSERT_TRUE(wait_until([&] { return text_length_of(d.key) == 12; })) << text_length_of(d.key);
+    const DWORD thread = GetWindowThreadProcessId(d.dialog, nullptr);
+    const auto focused = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+    };
+    for (int tabs = 0; tabs < 8 && focused() != d.glossary; ++tabs) {
+        const HWND was = focused();
+        press(VK_TAB);
+        wait_until([&] { return focused() != was; }, 2000);
+    }
+    ASSERT_EQ(focused(), d.glossary) << "Tab never reached 使用术语库";
+    press(VK_SPACE);
+    ASSERT_TRUE(wait_until([&] { return SendMessageW(d.glossary, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    press(VK_RETURN);
+    ASSERT_TRUE(wait_until([&] { return !IsWindow(d.dialog); }))
+        << "the dialog stayed: " << text_of(d.problem);
+    const std::string account = section("[account]");
+    for (const char* line : {"appid = 20240001\r\n", "key = Second_Key_2\r\n", "glossary = true\r\n"})
+        EXPECT_NE(account.find(line), std::string::npos) << line << " not in [account]:\n" << read_file(ini());
+
+    logged = standin_log().size();
+    translate_and_wait("world");
+    EXPECT_EQ(text_of(output_), "world\r\n世界");
+    EXPECT_EQ(requests_in(standin_log().substr(logged)), std::vector<std::string>{"20240001"});
+    EXPECT_NE(last_query(logged).find("&from=auto&to=zh&action=1&salt="), std::string::npos) << last_query(logged);
+
+    // Opened again, it shows the glossary in use: a 保存 there keeps it.
+    d = account_dialog_from_menu(input_);
+    ASSERT_TRUE(d.dialog) << "no account dialog from the input box's menu";
+    EXPECT_EQ(SendMessageW(d.glossary, BM_GETCHECK, 0, 0), BST_CHECKED);
+    press(VK_ESCAPE);
+    EXPECT_TRUE(wait_until([&] { return !IsWindow(d.dialog); }));
+}
+
 // The month's count beside the account file: the account dialog's line and tier, and the question
 // before a text that would take the month past the free allowance. The built-in account, its count
 // set beforehand where the per-user account file would be, under an %APPDATA% of the test's own.
