@@ -39,8 +39,8 @@ std::span<const Language> source_languages() { return kSources; }
 bool known_target(std::string_view code) { return listed(kTargets, code); }
 bool known_source(std::string_view code) { return listed(kSources, code); }
 
-std::string_view language_name(std::string_view code) {
-    for (const Language& language : target_languages())
+std::string_view language_name(std::string_view code, std::span<const Language> list) {
+    for (const Language& language : list)
         if (language.code == code) return language.name;
     return code;
 }

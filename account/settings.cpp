@@ -17,6 +17,22 @@ std::string_view service_url_rule(const Text& url) {
     return "应为以 http:// 或 https:// 开头、带主机名的网址";
 }
 
+// [translation] `name`: a language of the list kept in `value`, any other a fault naming the file.
+void read_language(std::string_view contents, std::string_view name, bool (*known)(std::string_view),
+                   std::string_view list, const Text& file, Text& value, Text& fault) {
+    const Text code(ini_value(contents, "translation", name).value);
+    if (code.empty()) return;
+    if (known(code.view()))
+        value = code;
+    else
+        fault = text_concat({file, " 中 [translation] 的 ", name, " 不是可选的", list, "：", code});
+}
+
+// One value written into the account file in use, its other lines kept.
+Text save_value(std::string_view section, std::string_view name, std::string_view value) {
+    return edit_account_file([&](std::string_view contents) { return ini_with_values(contents, section, {{name, value}}); });
+}
+
 }  // namespace
 
 Settings settings_from_ini(std::string_view contents, const Text& file) {
@@ -27,18 +43,8 @@ Settings settings_from_ini(std::string_view contents, const Text& file) {
         else
             settings.service_fault = text_concat({file, " 中 [service] 的 url ", service_url_rule(url)});
     }
-    if (const Text to(ini_value(contents, "translation", "to").value); !to.empty()) {
-        if (known_target(to.view()))
-            settings.target = to;
-        else
-            settings.target_fault = text_concat({file, " 中 [translation] 的 to 不是可选的译文语言：", to});
-    }
-    if (const Text from(ini_value(contents, "translation", "from").value); !from.empty()) {
-        if (known_source(from.view()))
-            settings.source = from;
-        else
-            settings.source_fault = text_concat({file, " 中 [translation] 的 from 不是可选的原文语言：", from});
-    }
+    read_language(contents, "to", known_target, "译文语言", file, settings.target, settings.target_fault);
+    read_language(contents, "from", known_source, "原文语言", file, settings.source, settings.source_fault);
     // Without case, as names are matched; any other value is the default, which harms nothing.
     if (text_compare(Text(ini_value(contents, "translation", "join_lines").value), "false") == 0)
         settings.join_lines = false;
@@ -49,20 +55,14 @@ Settings settings_from_ini(std::string_view contents, const Text& file) {
 
 Text save_target(std::string_view code) {
     if (!known_target(code)) return "不是可选的译文语言";
-    return edit_account_file([&](std::string_view contents) { return ini_with_values(contents, "translation", {{"to", code}}); });
+    return save_value("translation", "to", code);
 }
 
 Text save_source(std::string_view code) {
     if (!known_source(code)) return "不是可选的原文语言";
-    return edit_account_file([&](std::string_view contents) { return ini_with_values(contents, "translation", {{"from", code}}); });
+    return save_value("translation", "from", code);
 }
 
-Text save_join_lines(bool join) {
-    return edit_account_file(
-        [&](std::string_view contents) { return ini_with_values(contents, "translation", {{"join_lines", join ? "true" : "false"}}); });
-}
+Text save_join_lines(bool join) { return save_value("translation", "join_lines", join ? "true" : "false"); }
 
-Text save_glossary(bool use) {
-    return edit_account_file(
-        [&](std::string_view contents) { return ini_with_values(contents, "account", {{"glossary", use ? "true" : "false"}}); });
-}
+Text save_glossary(bool use) { return save_value("account", "glossary", use ? "true" : "false"); }

@@ -24,8 +24,9 @@ std::span<const Language> source_languages();
 bool known_target(std::string_view code);
 bool known_source(std::string_view code);
 
-// A language as the target menu names it; an unknown code as it is.
-std::string_view language_name(std::string_view code);
+// A language as a menu names it (自动 as the target menu, unless given the source menu's list); an
+// unknown code as it is.
+std::string_view language_name(std::string_view code, std::span<const Language> list = target_languages());
 
 // Where the service is reached unless the file says otherwise.
 inline constexpr std::string_view default_service_url = "https://fanyi-api.baidu.com/api/trans/vip/translate";

@@ -99,8 +99,7 @@ void WindowController::choose_target(std::string_view code) {
 
 void WindowController::choose_source(std::string_view code) {
     source_chosen_ = Text(code);
-    const std::string_view name = code == "auto" ? std::string_view("自动检测") : language_name(code);
-    warn_unsaved(window_, text_concat({"原文语言已改为“", name, "”"}), save_source(code));
+    warn_unsaved(window_, text_concat({"原文语言已改为“", language_name(code, source_languages()), "”"}), save_source(code));
 }
 
 void WindowController::choose_join_lines(bool join) {
