@@ -121,8 +121,13 @@ TEST_F(HttpsTest, ACertificateTheSystemDoesNotTrustIsAFailureOfItsOwn) {
     EXPECT_FALSE(t.ok);
     EXPECT_EQ(t.text, Text());
     EXPECT_EQ(t.failure.kind, FailureKind::certificate) << failure_text(t.failure).str();
-    // The text never went: the handshake was given up.
-    const std::string sent = standin_log().substr(logged);
+    // The text never went: the handshake was given up. The stand-in logs the connection a moment
+    // after the client left; wait for it so that it does not land in the next test's share.
+    std::string sent = standin_log().substr(logged);
+    for (int i = 0; i < 100 && entries(sent, "tls") == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sent = standin_log().substr(logged);
+    }
     EXPECT_EQ(sent.find("query: "), std::string::npos) << sent;
 }
 
