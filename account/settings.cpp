@@ -25,7 +25,7 @@ void read_language(std::string_view contents, std::string_view name, bool (*know
     if (known(code.view()))
         value = code;
     else
-        fault = text_concat({file, " 中 [translation] 的 ", name, " 不是可选的", list, "：", code});
+        fault = text_concat({file, " 中 [translation] 一节的 ", name, " 写的是“", code, "”，不是可选的", list});
 }
 
 // One value written into the account file in use, its other lines kept.

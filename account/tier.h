@@ -24,13 +24,14 @@ struct TierInfo {
 };
 
 // Every tier, the default (标准版) first. The amounts are the service's own words at the time of
-// writing; its site decides (以官网为准), and every text that shows them says so. 标准版's pieces
+// writing; its site decides, and every text that shows them sends the user to its console for the
+// exact figures. A no-break space keeps a number on the line of its unit. 标准版's pieces
 // also keep a GET's request line under the 8 KB many servers allow; the others' are sent as a POST
 // when a GET would be longer.
 inline constexpr std::array<TierInfo, 3> tier_table{{
-    {Tier::standard, "standard", "标准版", 50'000, "5 万", 1000, 2500, 1},
-    {Tier::advanced, "advanced", "高级版", 1'000'000, "100 万", 6000, 6000, 10},
-    {Tier::premium, "premium", "尊享版", 2'000'000, "200 万", 6000, 6000, 100},
+    {Tier::standard, "standard", "标准版", 50'000, "5\u00A0万", 1000, 2500, 1},
+    {Tier::advanced, "advanced", "高级版", 1'000'000, "100\u00A0万", 6000, 6000, 10},
+    {Tier::premium, "premium", "尊享版", 2'000'000, "200\u00A0万", 6000, 6000, 100},
 }};
 constexpr std::span<const TierInfo> tiers() { return tier_table; }
 constexpr const TierInfo& tier_info(Tier tier) {

@@ -283,7 +283,7 @@ TEST(AccountIniTest, TheTranslationSectionGivesTheLanguageAndAnUnknownOneIsAFaul
         EXPECT_EQ(account.target, Text(c.target)) << c.ini;
         EXPECT_EQ(account.target_fault.empty(), !c.fault) << c.ini;
         if (c.fault) {
-            EXPECT_TRUE(account.target_fault.view().starts_with("C:\\q\\quorvane.ini 中 [translation] 的 to"));
+            EXPECT_TRUE(account.target_fault.view().starts_with("C:\\q\\quorvane.ini 中 [translation] 一节的 to"));
         }
     }
     EXPECT_EQ(ini_with_values("[account]\nappid=1\n[translation]\nto = en\n", "translation", {{"to", "jp"}}),
@@ -375,7 +375,7 @@ TEST(AccountIniTest, TheTranslationSectionGivesTheSourceAndAnUnknownOneIsAFaultN
         EXPECT_EQ(settings.target_fault, Text()) << c.ini;
         EXPECT_EQ(settings.source_fault.empty(), !c.fault) << c.ini;
         if (c.fault) {
-            EXPECT_EQ(settings.source_fault, Text("C:\\q\\quorvane.ini 中 [translation] 的 from 不是可选的原文语言：ja"));
+            EXPECT_EQ(settings.source_fault, Text("C:\\q\\quorvane.ini 中 [translation] 一节的 from 写的是“ja”，不是可选的原文语言"));
         }
     }
 }

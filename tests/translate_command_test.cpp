@@ -322,7 +322,8 @@ TEST_F(TranslateCommandTest, WithoutAnAccountTheDialogComesFirst) {
         click(controller);
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(dialogs[0].app_id, Text());
-        EXPECT_EQ(dialogs[0].problem, Text(account_first_use));  // why it opened by itself
+        EXPECT_EQ(dialogs[0].problem, Text(account_first_use));  // why it opened by itself: news, not a fault
+        EXPECT_TRUE(dialogs[0].note);
         EXPECT_EQ(sent, saved ? std::vector<Text>{"hello"} : std::vector<Text>{}) << saved;
         EXPECT_EQ(sent_with, saved ? std::vector<Text>{"20240001"} : std::vector<Text>{}) << saved;
         EXPECT_EQ(window.input, saved ? Text() : Text("hello"));
@@ -441,6 +442,7 @@ TEST_F(TranslateCommandTest, AFaultyAccountFileOpensTheDialogFilled) {
     EXPECT_EQ(dialogs[0].app_id, Text("2024x"));
     EXPECT_EQ(dialogs[0].key, Text("Some_Key"));
     EXPECT_EQ(dialogs[0].problem, Text("quorvane.ini 中的 appid 应为数字。"));
+    EXPECT_FALSE(dialogs[0].note);
     EXPECT_EQ(sent_with, std::vector<Text>{"20240001"});
     EXPECT_TRUE(failure_notices.empty());
 }
@@ -547,7 +549,7 @@ TEST_F(TranslateCommandTest, WhatCameBackBeforeAFailedPieceIsKeptAndTheRestGoesO
     EXPECT_EQ(window.input, Text("two\r\nthree"));
     EXPECT_EQ(controller.last_translation(), Text("一"));
     ASSERT_EQ(failure_notices.size(), 1u);
-    EXPECT_NE(text_find(failure_notices[0], "前 1 部分已译出"), 0);
+    EXPECT_NE(text_find(failure_notices[0], "前 1 个部分已译出"), -1);
     EXPECT_TRUE(window.button_enabled);
 
     click(controller);
@@ -619,10 +621,13 @@ TEST_F(TranslateCommandTest, TheQuestionsAnswersHoldForTheMonth) {
 
     click(controller);  // 取消
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_NE(text_find(questions[0], "这段文字约 5 字符。本月（12 月）经本程序发送约 49,999 字符"), 0) << questions[0].str();
-    EXPECT_NE(text_find(questions[0], "标准版每月 5 万字符的免费额度（以官网为准）"), 0);
-    EXPECT_NE(text_find(questions[0], "错误码 54004"), 0);
-    EXPECT_NE(text_find(questions[0], "管理控制台"), 0);
+    // What the text adds, where the month stands, what passing costs; then the question, and what 翻译 means.
+    EXPECT_NE(text_find(questions[0], "这段文字约 5 字符。本月（12 月）已通过本程序发送约 49,999 字符，"
+                                      "发送这段文字后将超出标准版每月 5\u00A0万字符的免费额度。"
+                                      "超出的部分从账户余额中按字符扣费；余额不足时，翻译服务会拒绝翻译。"), -1)
+        << questions[0].str();
+    EXPECT_TRUE(questions[0].view().ends_with("\r\n\r\n仍要翻译吗？选“翻译”后，本月不再提醒。")) << questions[0].str();
+    EXPECT_EQ(text_find(questions[0], "错误码"), -1);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(window.input, Text("hello"));
     EXPECT_EQ(window.output, Text("earlier result"));
@@ -645,7 +650,7 @@ TEST_F(TranslateCommandTest, TheQuestionsAnswersHoldForTheMonth) {
     window.input = "world";
     click(controller);
     EXPECT_EQ(questions.size(), 4u);
-    EXPECT_NE(text_find(questions[3], "本月（1 月）"), 0);
+    EXPECT_NE(text_find(questions[3], "本月（1 月）"), -1);
     EXPECT_EQ(sent.back(), Text("world"));
     click(controller);
     EXPECT_EQ(questions.size(), 4u);
@@ -678,28 +683,32 @@ TEST_F(TranslateCommandTest, TheBalanceNoticeSaysWhereTheMonthStands) {
     click(controller);
     ASSERT_EQ(failure_notices.size(), 1u);
     EXPECT_EQ(failure_notices[0],
-              text_concat({failure_text(refused, account.origin, account_command_place),
-                           "\r\n\r\n本月（12 月）经本程序发送约 50,120 字符，标准版每月免费 5 万字符（以官网为准）。"
-                           "同一 APP ID 在其他程序或电脑上的用量不计在内，准确数字以管理控制台为准。"}));
+              text_concat({failure_text(refused, account.origin),
+                           "\r\n\r\n本月（12 月）已通过本程序发送约 50,120 字符，约占标准版每月免费额度（5\u00A0万字符）的 100%。"
+                           "仅统计本程序在这台电脑上发送的文字，准确用量以管理控制台为准。"}));
 }
 
-// The account dialog's line: the month, the count, its share of the tier's free characters.
+// The account dialog's line: the month, the count, its share of the tier's free characters; a new
+// month says nothing was sent rather than 0 of 0%.
 TEST(UsageLineTest, SaysTheMonthTheCountAndItsShareOfTheTier) {
+    constexpr std::string_view counted = "仅统计本程序在这台电脑上发送的文字，准确用量以管理控制台为准。";
     struct Case {
         std::uint64_t characters;
         Tier tier;
-        const char* says;
+        std::string says;
     } cases[] = {
-        {12'345, Tier::standard, "本月（12 月）经本程序发送约 12,345 字符，占标准版每月免费额度（5 万字符，以官网为准）的 24%。"},
-        {0, Tier::standard, "本月（12 月）经本程序发送约 0 字符，占标准版每月免费额度（5 万字符，以官网为准）的 0%。"},
-        {12'345, Tier::premium, "约 12,345 字符，占尊享版每月免费额度（200 万字符，以官网为准）的不到 1%。"},
-        {1'234'567, Tier::advanced, "约 1,234,567 字符，占高级版每月免费额度（100 万字符，以官网为准）的 123%。"},
+        {0, Tier::standard, "本月（12 月）还没有通过本程序发送文字。"},
+        {100, Tier::standard,
+         "本月（12 月）已通过本程序发送约 100 字符，不到标准版每月免费额度（5\u00A0万字符）的 1%。" + std::string(counted)},
+        {12'345, Tier::standard,
+         "本月（12 月）已通过本程序发送约 12,345 字符，约占标准版每月免费额度（5\u00A0万字符）的 24%。" + std::string(counted)},
+        {12'345, Tier::premium,
+         "本月（12 月）已通过本程序发送约 12,345 字符，不到尊享版每月免费额度（200\u00A0万字符）的 1%。" + std::string(counted)},
+        {1'234'567, Tier::advanced,
+         "本月（12 月）已通过本程序发送约 1,234,567 字符，约占高级版每月免费额度（100\u00A0万字符）的 123%。" +
+             std::string(counted)},
     };
-    for (const Case& c : cases) {
-        const Text line = usage_line({{{2024, 12}, c.characters}}, c.tier);
-        EXPECT_NE(text_find(line, c.says), 0) << line.str();
-        EXPECT_NE(text_find(line, "同一 APP ID 在其他程序或电脑上的用量不计在内，准确数字以管理控制台为准。"), 0);
-    }
+    for (const Case& c : cases) EXPECT_EQ(usage_line({{{2024, 12}, c.characters}}, c.tier), Text(c.says));
     // Counted in the user's own folder, since the account file's takes no new files: it says so.
     const Text per_user = usage_line({{{2024, 12}, 5}, Tier::standard, true}, Tier::standard);
     EXPECT_TRUE(per_user.view().ends_with("程序所在的文件夹不能写入，这个数字记在您自己的用户文件夹中。")) << per_user.str();

@@ -134,7 +134,7 @@ TEST(TranslateTextTest, TheSameLanguageBothWaysIsNeverSent) {
     EXPECT_EQ(same.failure.kind, FailureKind::same_language);
     EXPECT_EQ(same.failure.detail, Text("jp"));
     EXPECT_EQ(failure_text(same.failure), Text("原文语言和译文语言都是日语，不必翻译，文字没有发送。"
-                                              "请在输入框右键菜单的“原文语言”或“译文语言”中改选其中一个。"));
+                                              "请在左边的框中单击右键，在“原文语言”或“译文语言”中改选其中一个。"));
     with.settings.target = "auto";  // into Chinese: sent, and here refused on the way
     EXPECT_EQ(translate_text("こんにちは", with, CancelToken{}, {}).failure.kind, FailureKind::cannot_connect);
 }
@@ -154,8 +154,8 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
     failures.push_back({.kind = K::http_status, .code = 403});
     failures.push_back({.kind = K::service_url,
                         .detail = "C:\\x\\quorvane.ini 中 [service] 的 url 应为以 http:// 或 https:// 开头、带主机名的网址"});
-    failures.push_back({.kind = K::target_language, .detail = "C:\\x\\quorvane.ini 中 [translation] 的 to 不是可选的译文语言：ja"});
-    failures.push_back({.kind = K::source_language, .detail = "C:\\x\\quorvane.ini 中 [translation] 的 from 不是可选的原文语言：ja"});
+    failures.push_back({.kind = K::target_language, .detail = "C:\\x\\quorvane.ini 中 [translation] 一节的 to 写的是“ja”，不是可选的译文语言"});
+    failures.push_back({.kind = K::source_language, .detail = "C:\\x\\quorvane.ini 中 [translation] 一节的 from 写的是“ja”，不是可选的原文语言"});
     failures.push_back({.kind = K::same_language, .detail = "jp"});
     failures.push_back({.kind = K::signing, .detail = "无法打开系统库 libcrypto.so.3"});
     failures.push_back({.kind = K::missing_library, .detail = Text(http_library_name)});  // this system's
@@ -192,6 +192,18 @@ TEST(FailureTextTest, EveryFailureSaysWhatHappenedAndWhatToDoInOneStyle) {
         if (f.kind == K::service) {
             EXPECT_NE(text.find("（错误码 " + std::to_string(f.code) + "）"), std::string::npos) << text;
         }
+        // One colon a sentence; the program's pieces are 部分, never 长文; a message box has no
+        // link, so the console is first named with the site's address.
+        for (std::size_t from = 0, end; from < text.size(); from = end + 1) {
+            end = std::min(text.find("。", from), text.size());
+            const std::string sentence = text.substr(from, end - from);
+            const std::size_t colon = sentence.find("：");
+            EXPECT_TRUE(colon == std::string::npos || sentence.find("：", colon + 1) == std::string::npos) << sentence;
+        }
+        EXPECT_EQ(text.find("长文"), std::string::npos) << text;
+        if (const std::size_t console = text.find("管理控制台"); console != std::string::npos) {
+            EXPECT_NE(text.substr(0, console).find("fanyi-api.baidu.com"), std::string::npos) << text;
+        }
     }
 }
 
@@ -218,10 +230,12 @@ TEST(FailureTextTest, EachServiceCodeSaysWhatHelps) {
         int code;
         std::vector<const char*> said, never;
     } cases[] = {
-        {20003, {"拒绝翻译这段文字", "改写"}, {"稍后"}},                  // the content, not the moment
+        {20003, {"拒绝翻译这段文字", "改写"}, {"稍后"}},  // the content, not the moment
+        {54003, {"其他程序或电脑同时使用", "个人认证"}, {}},
+        {54005, {"其他程序或电脑同时使用"}, {}},
         {59999, {"错误码 59999", "百度翻译开放平台"}, {"请稍后再试"}},  // unknown: waiting may not help
         {52001, {"请稍后再试"}, {}},
-        {54004, {"本月的免费额度已用完"}, {"免费字符"}},
+        {54004, {"本月免费额度已用完，且账户余额不足", "下月 1 日恢复"}, {"免费字符"}},
         {58000, {"服务器地址"}, {}},
         {58001, {"“译文语言”"}, {}},
     };

@@ -524,7 +524,8 @@ protected:
     void set_count(int characters) {
         write_file(usage_file(), month_section() + "\r\n52718364950127384 = " + std::to_string(characters) + "\r\n");
     }
-    static std::string month_words() { return "本月（" + std::to_string(china_now().wMonth) + " 月）经本程序发送约 "; }
+    // Wide: the counts' no-break spaces have no place in code page 936.
+    static std::wstring month_words() { return L"本月（" + std::to_wstring(china_now().wMonth) + L" 月）"; }
 
     // The static of a dialog whose text holds `part`.
     static HWND static_with(HWND dialog, const std::string& part) {
@@ -538,11 +539,11 @@ TEST_F(UsageWin32Test, TheAccountDialogShowsTheMonthsCountAndKeepsTheTierChosen)
     set_count(12345);
     AccountDialog d = account_dialog_from_menu(input_);
     ASSERT_TRUE(d.dialog) << "no account dialog";
-    HWND line = static_with(d.dialog, "经本程序发送");
+    HWND line = static_with(d.dialog, "通过本程序发送");
     ASSERT_TRUE(line) << "no line of the month's count";
-    EXPECT_NE(text_of(line).find(month_words() + "12,345 字符，占标准版每月免费额度（5 万字符，以官网为准）的 24%"),
-              std::string::npos) << text_of(line);
-    EXPECT_NE(text_of(line).find("同一 APP ID 在其他程序或电脑上的用量不计在内，准确数字以管理控制台为准"), std::string::npos);
+    EXPECT_NE(wide_text_of(line).find(month_words() + L"已通过本程序发送约 12,345 字符，约占标准版每月免费额度（5\u00A0万字符）的 24%"),
+              std::wstring::npos) << text_of(line);
+    EXPECT_NE(text_of(line).find("仅统计本程序在这台电脑上发送的文字，准确用量以管理控制台为准"), std::string::npos);
     EXPECT_TRUE(static_with(d.dialog, "账户版本："));
     const std::vector<HWND> lists = children_of(d.dialog, "ComboBox");
     ASSERT_EQ(lists.size(), 1u);
@@ -569,7 +570,7 @@ TEST_F(UsageWin32Test, TheAccountDialogShowsTheMonthsCountAndKeepsTheTierChosen)
         advanced = wait_until([&] { return text_of(lists[0]) == "高级版" && !dropped(); }, 3000);
     }
     ASSERT_TRUE(advanced) << "高级版 was not chosen: " << text_of(lists[0]);
-    EXPECT_TRUE(wait_until([&] { return text_of(line).find("占高级版每月免费额度（100 万字符，以官网为准）的 1%") != std::string::npos; }))
+    EXPECT_TRUE(wait_until([&] { return wide_text_of(line).find(L"约占高级版每月免费额度（100\u00A0万字符）的 1%") != std::wstring::npos; }))
         << text_of(line);
     // The keyboard from the list back to APP ID (the tab order: APP ID, 密钥, 显示密钥, the list).
     press(VK_TAB, {VK_SHIFT});
@@ -587,7 +588,7 @@ TEST_F(UsageWin32Test, TheAccountDialogShowsTheMonthsCountAndKeepsTheTierChosen)
     d = account_dialog_from_menu(input_);
     ASSERT_TRUE(d.dialog) << "no account dialog";
     EXPECT_EQ(text_of(children_of(d.dialog, "ComboBox").at(0)), "高级版");
-    EXPECT_NE(text_of(static_with(d.dialog, "经本程序发送")).find(month_words() + "0 字符，占高级版"), std::string::npos);
+    EXPECT_EQ(wide_text_of(static_with(d.dialog, "通过本程序发送")), month_words() + L"还没有通过本程序发送文字。");
     press(VK_ESCAPE);
 }
 
@@ -604,8 +605,10 @@ TEST_F(UsageWin32Test, AskedBeforeTheAllowanceIsPassedOnceAMonth) {
         EXPECT_FALSE(IsWindowEnabled(window_)) << "the question is not modal";
         HWND words = static_with(question, "这段文字约 5 字符");
         ASSERT_TRUE(words) << "no words";
-        EXPECT_NE(text_of(words).find(month_words() + "49,998 字符"), std::string::npos) << text_of(words);
-        EXPECT_NE(text_of(words).find("错误码 54004"), std::string::npos);
+        EXPECT_NE(wide_text_of(words).find(month_words() + L"已通过本程序发送约 49,998 字符，发送这段文字后将超出标准版每月 5\u00A0万字符的免费额度。"),
+                  std::wstring::npos) << text_of(words);
+        EXPECT_NE(text_of(words).find("\r\n\r\n仍要翻译吗？选“翻译”后，本月不再提醒。"), std::string::npos) << text_of(words);
+        EXPECT_EQ(text_of(words).find("错误码"), std::string::npos) << text_of(words);
         EXPECT_EQ(requests_in(standin_log().substr(logged)), std::vector<std::string>{}) << "sent before the answer";
         if (!cancel_by_escape) break;
         // 取消 (Esc): nothing sent, the input kept.
@@ -838,7 +841,7 @@ TEST_F(FirstRunWin32Test, FirstClickAsksForTheAccountAndTranslatesOnceItIsSaved)
     EXPECT_NE(wide_text_of(d.help).find(L"管理控制台"), std::wstring::npos);
     // Why it opened by itself, in the problem line.
     EXPECT_TRUE(IsWindowVisible(d.problem));
-    EXPECT_EQ(wide_text_of(d.problem), L"还没有设置翻译账户：填好 APP ID 和密钥并保存后，刚才的文字随即开始翻译。");
+    EXPECT_EQ(wide_text_of(d.problem), L"首次使用请先设置翻译账户。填好 APP ID 和密钥并按“保存”后，会立即翻译刚才输入的文字。");
     EXPECT_EQ(wide_text_of(d.save), L"保存");
     EXPECT_EQ(wide_text_of(d.cancel), L"取消");
     EXPECT_TRUE(GetWindowLongW(d.key, GWL_STYLE) & ES_PASSWORD);

@@ -8,6 +8,7 @@
 struct AccountEntry {
     Text app_id, key;  // what the fields show when the dialog opens
     Text problem;      // said above the fields when the dialog opens; empty: the help line alone
+    bool note = false; // the line is news, not a fault: in the dialog's own colour until a save fails
 };
 
 class MainWindow;
@@ -26,6 +27,3 @@ extern const char glossary_note[];
 
 // Why the dialog opened by itself at a 翻译 with no account set up, and what comes next.
 extern const char account_first_use[];
-
-// Where the user finds the dialog's menu item, for the notices' next steps.
-extern const char account_command_place[];

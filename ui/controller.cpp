@@ -53,7 +53,7 @@ void WindowController::translate_click() {
     const bool faulty_file = account.origin.kind == AccountOrigin::Kind::file && !account.fault.empty();
     if (account.origin.kind == AccountOrigin::Kind::none || faulty_file) {
         // Nothing is sent without a usable account; once one is saved, the text goes as asked.
-        AccountEntry entry{{}, {}, account_first_use};
+        AccountEntry entry{{}, {}, account_first_use, true};
         if (faulty_file) entry = {account.app_id, account.secret_key, text_concat({account.fault, "。"})};
         if (!open_account_dialog(entry) || window_.closed() || worker_) return;
         with = read_configuration();
@@ -69,7 +69,7 @@ void WindowController::tell_passed_over(const Text& file) {
                         text_concat({"没有使用程序所在文件夹中的 ", file,
                                      "：它不是由您、管理员或系统建立的普通文件，可能是这台电脑的其他用户放的，"
                                      "用它可能把您的文字送往别处。本程序改用您自己的设置。如果这个文件是您放的，"
-                                     "请把它删除，然后在“翻译账户…”中重新填写。"}));
+                                     "请把它删除，然后", account_command_steps, "，重新填写。"}));
 }
 
 void WindowController::account_command() {
@@ -80,6 +80,7 @@ void WindowController::account_command() {
     case AccountOrigin::Kind::environment:
         entry.problem = "环境变量 QUORVANE_APP_ID 和 QUORVANE_SECRET_KEY 已设置，程序优先使用它们；"
                         "这里保存的账户要在删除这两个环境变量并重新启动本程序后才会生效。";
+        entry.note = true;
         break;
     case AccountOrigin::Kind::file:
         if (!account.fault.empty()) entry.problem = text_concat({account.fault, "。"});
@@ -224,6 +225,6 @@ void WindowController::show_result(const Text& sent, const Configuration& sent_w
             start(sent, read_configuration(), true);
         return;
     }
-    failure_message_box(window_, notice_with_usage(failure_text(result.failure, sent_with.account.origin, account_command_place),
+    failure_message_box(window_, notice_with_usage(failure_text(result.failure, sent_with.account.origin),
                                                    result.failure, sent_with));
 }

@@ -121,7 +121,7 @@ class AccountTests(DisplayTests, unittest.TestCase):
         self.program.click(self.button)
         dialog = self.wait_for_dialog()
         self.assertEqual(self.shown(dialog), ("", ""))
-        self.assertIn("还没有设置翻译账户：填好 APP ID 和密钥并保存后，刚才的文字随即开始翻译。", self.labels(dialog))
+        self.assertIn("首次使用请先设置翻译账户。填好 APP ID 和密钥并按“保存”后，会立即翻译刚才输入的文字。", self.labels(dialog))
         self.assertEqual(self.sent(), [])
 
         # 取消: nothing sent, the input kept, no notice.
@@ -278,10 +278,10 @@ class AccountTests(DisplayTests, unittest.TestCase):
         self.assertTrue(menu, "no menu")
         self.program.click([c for c in children(menu) if c.get_role() == Atspi.Role.MENU_ITEM][-1])
         dialog = self.wait_for_dialog()
-        line = lambda: next((t for t in self.labels(dialog) if "经本程序发送" in t), "")  # noqa: E731
-        self.assertIn(f"本月（{now.month} 月）经本程序发送约 12,345 字符，占标准版每月免费额度（5 万字符，以官网为准）的 24%",
+        line = lambda: next((t for t in self.labels(dialog) if "通过本程序发送" in t), "")  # noqa: E731
+        self.assertIn(f"本月（{now.month} 月）已通过本程序发送约 12,345 字符，约占标准版每月免费额度（5\u00a0万字符）的 24%",
                       line())
-        self.assertIn("同一 APP ID 在其他程序或电脑上的用量不计在内，准确数字以管理控制台为准", line())
+        self.assertIn("仅统计本程序在这台电脑上发送的文字，准确用量以管理控制台为准", line())
 
         # Another tier: the line follows at once, and 保存 keeps it with the account.
         self.assertIn("账户版本：", self.labels(dialog))
@@ -289,7 +289,7 @@ class AccountTests(DisplayTests, unittest.TestCase):
         self.assertEqual(tier.get_name(), "标准版")
         self.program.click(tier)
         self.display.key("Down", "Return")
-        self.assertTrue(wait_until(lambda: "占高级版每月免费额度（100 万字符，以官网为准）的 1%" in line()), line())
+        self.assertTrue(wait_until(lambda: "约占高级版每月免费额度（100\u00a0万字符）的 1%" in line()), line())
         self.assertEqual(tier.get_name(), "高级版")
         self.fill(dialog, APP_ID, KEY)
         self.press(dialog, "保存")

@@ -264,7 +264,7 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertTrue(notice, "no notice")
         caption, texts, _ = notice
         self.assertEqual(caption, "翻译失败")
-        self.assertIn("前 1 部分已译出", texts[0])
+        self.assertIn("前 1 个部分已译出", texts[0])
         self.assertIn("54004", texts[0])
         self.display.key("Return")
         self.assertTrue(wait_until(lambda: self.program.notice() is None))

@@ -85,9 +85,10 @@ class UsageTests(DisplayTests, unittest.TestCase):
         self.assertTrue(question, "no question before the allowance is passed")
         words = " ".join(c.get_name() for c in children(question) if c.get_role() == Atspi.Role.LABEL)
         _, month = service_month()
-        self.assertIn(f"这段文字约 5 字符。本月（{month} 月）经本程序发送约 49,998 字符", words)
-        self.assertIn("错误码 54004", words)
-        self.assertIn("管理控制台", words)
+        self.assertIn(f"这段文字约 5 字符。本月（{month} 月）已通过本程序发送约 49,998 字符，"
+                      "发送这段文字后将超出标准版每月 5\u00a0万字符的免费额度。", words)
+        self.assertIn("仍要翻译吗？选“翻译”后，本月不再提醒。", words)
+        self.assertNotIn("错误码", words)
         check = [c.get_name() for c in children(question) if c.get_role() == Atspi.Role.CHECK_BOX]
         self.assertEqual(check, ["本月不再提醒"])
         self.assertEqual(requests_sent()[self.asked:], [], "sent before the answer")
@@ -115,7 +116,7 @@ class UsageTests(DisplayTests, unittest.TestCase):
         self.assertTrue(notice, f"no notice; question {self.question()}")
         said = " ".join(notice[1])
         self.assertIn("54004", said)
-        self.assertIn(f"本月（{month} 月）经本程序发送约 50,003 字符，标准版每月免费 5 万字符（以官网为准）", said)
+        self.assertIn(f"本月（{month} 月）已通过本程序发送约 50,003 字符，约占标准版每月免费额度（5\u00a0万字符）的 100%", said)
         self.display.key("Return")
 
     def test_the_reminder_turned_off_holds_for_the_month(self):

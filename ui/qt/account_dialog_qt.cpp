@@ -30,7 +30,9 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
     auto* problem = new QLabel(qstring_from(entry.problem));
     problem->setTextFormat(Qt::PlainText);  // it may quote the account file's path
     problem->setWordWrap(true);
-    problem->setStyleSheet(QStringLiteral("color: #b00020"));
+    // A fault in red, so it is seen before the fields; news in the dialog's own colour.
+    const auto show_as_fault = [problem] { problem->setStyleSheet(QStringLiteral("color: #b00020")); };
+    if (!entry.note) show_as_fault();
     problem->setVisible(!entry.problem.empty());
     problem->setObjectName(QStringLiteral("problem"));
     auto* app_id = new QLineEdit(qstring_from(entry.app_id));
@@ -108,6 +110,7 @@ bool account_dialog(const MainWindow& owner, const AccountEntry& entry) {
             return;
         }
         problem->setText(qstring_from(text_concat({fault, "。"})));
+        show_as_fault();
         problem->setVisible(true);
     });
     (entry.app_id.empty() ? app_id : key)->setFocus();

@@ -37,6 +37,7 @@ struct Dialog {
     wchar_t mask = 0;  // the key field's own password character
     AccountUsage month{};  // the month's count of the account in force, and its tier when opened
     bool had_glossary = false;  // whether the account's glossary was in use when opened
+    bool problem_is_fault = true;  // false while the line above the fields is news, not a fault
 };
 
 // The tier the list shows now.
@@ -199,6 +200,7 @@ void on_save(Dialog& d) {
         return;
     }
     SetDlgItemTextW(d.window, kProblemId, Wide(text_concat({fault, "。"})));
+    d.problem_is_fault = true;
     lay_out(d);
 }
 
@@ -237,8 +239,8 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         if (LOWORD(wparam) == IDCANCEL) EndDialog(window, IDCANCEL);
         return TRUE;
     case WM_CTLCOLORSTATIC:
-        // The problem in red, so it is seen before the fields.
-        if (reinterpret_cast<HWND>(lparam) != GetDlgItem(window, kProblemId)) return FALSE;
+        // A fault in red, so it is seen before the fields; news in the dialog's own colour.
+        if (reinterpret_cast<HWND>(lparam) != GetDlgItem(window, kProblemId) || !d->problem_is_fault) return FALSE;
         SetTextColor(reinterpret_cast<HDC>(wparam), RGB(0xB0, 0x00, 0x20));
         SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
         return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
@@ -256,6 +258,7 @@ bool account_dialog(const MainWindow& owner_window, const AccountEntry& entry) {
     Dialog d{&entry, screen_dpi_scale()};
     d.month = account_usage();
     d.had_glossary = read_configuration().settings.glossary;
+    d.problem_is_fault = !entry.note;
     const auto owner = static_cast<HWND>(owner_window.native_window());
     return modal_dialog(owner, dialog_proc, reinterpret_cast<LPARAM>(&d)) == IDOK;
 }
