@@ -2,6 +2,7 @@
 
 #include "account/settings.h"
 #include "advice/system_remedy.h"
+#include "failure/service_codes.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct Words {
 // The first time a notice names the console it says where that is: a message box has no link.
 constexpr std::string_view console = "百度翻译开放平台 fanyi-api.baidu.com 的管理控制台";
 
-// 52003 also answers an APP ID whose service is not opened yet: the same ID typed again never helps.
+// An unauthorized APP ID may be one whose service is not opened yet: the same ID typed again never helps.
 constexpr std::string_view open_the_service = "请先在管理控制台中开通“通用文本翻译”";
 
 // The menu is where the input box is clicked: said as steps, a menu item is not a place to type in.
@@ -22,8 +23,8 @@ constexpr std::string_view right_click = "在左边的框中单击右键，";
 
 // The next step for an account the service refused, by where it came from. A changed environment
 // variable reaches the program only when it is started again; while set, the pair wins over the dialog.
-Text fix_account(const AccountOrigin& account, int code) {
-    const bool app_id = code == 52003;
+Text fix_account(const AccountOrigin& account, ServiceCode code) {
+    const bool app_id = code == ServiceCode::unauthorized;
     const Text if_right = app_id ? text_concat({"；如果无误，", open_the_service}) : Text();
     switch (account.kind) {
     case AccountOrigin::Kind::environment:
@@ -39,34 +40,37 @@ Text fix_account(const AccountOrigin& account, int code) {
 }
 
 Words service_words(const Failure& f, const AccountOrigin& account) {
-    switch (f.code) {
-    case 20003: return {"翻译服务拒绝翻译这段文字", "同样的文字再试仍会被拒绝；请改写或删去可能引起拒绝的词句后再试"};
-    case 52001: return {"翻译服务处理超时", "请稍后再试"};
-    case 52002: return {"翻译服务内部出错", "请稍后再试"};
-    case 52003: return {"APP ID 无效，或这个 APP ID 尚未开通通用文本翻译", fix_account(account, f.code)};
+    switch (const auto code = static_cast<ServiceCode>(f.code)) {
+    case ServiceCode::content_refused:
+        return {"翻译服务拒绝翻译这段文字", "同样的文字再试仍会被拒绝；请改写或删去可能引起拒绝的词句后再试"};
+    case ServiceCode::timed_out: return {"翻译服务处理超时", "请稍后再试"};
+    case ServiceCode::system_error: return {"翻译服务内部出错", "请稍后再试"};
+    case ServiceCode::unauthorized:
+        return {"APP ID 无效，或这个 APP ID 尚未开通通用文本翻译", fix_account(account, code)};
     // The program never sends an empty text: what is left is a piece longer than the service takes.
-    case 54000: return {"翻译服务没有接受这次请求", "如果文字很长，请分成几段分别翻译；否则请稍后再试"};
-    case 54001: return {"密钥不正确，或不属于这个 APP ID", fix_account(account, f.code)};
-    case 54003:
+    case ServiceCode::missing_parameter:
+        return {"翻译服务没有接受这次请求", "如果文字很长，请分成几段分别翻译；否则请稍后再试"};
+    case ServiceCode::bad_sign: return {"密钥不正确，或不属于这个 APP ID", fix_account(account, code)};
+    case ServiceCode::rate_limited:
         return {"请求过于频繁",
                 text_concat({"最常见的原因是同一个 APP ID 正被其他程序或电脑同时使用。请稍等片刻再试；如果经常出现，"
                              "可以在", console, "中完成个人认证，升级为高级版"}),
                 "，程序已等候并重试了三次"};
-    case 54004:
+    case ServiceCode::no_balance:
         return {"本月免费额度已用完，且账户余额不足",
                 text_concat({"免费额度下月 1 日恢复；在", console, "中充值后，可立即继续翻译"})};
-    case 54005:
+    case ServiceCode::long_queries_too_close:
         return {"较长的文字发送过于频繁", "最常见的原因是同一个 APP ID 正被其他程序或电脑同时使用。请稍等几秒再试",
                 "，程序已等候并重试了三次"};
-    case 58000:
+    case ServiceCode::address_refused:
         return {"翻译服务不接受本机的 IP 地址",
                 text_concat({"请在", console, "中打开“开发者信息”，清空“服务器地址”一栏后再试"})};
-    case 58001:
+    case ServiceCode::language_unsupported:
         return {"翻译服务不能把这段文字译成所选的语言", text_concat({"请", right_click, "在“译文语言”中另选一种语言后再试"})};
-    case 58002:
+    case ServiceCode::service_closed:
         return {"您的 APP ID 尚未开通通用文本翻译，或该服务已停用",
                 text_concat({"请在", console, "中开通“通用文本翻译”后再试"})};
-    case 90107:
+    case ServiceCode::identity_unverified:
         return {"您的身份认证未通过或尚未生效",
                 text_concat({"请在", console, "中查看认证状态；高级版需要先完成个人认证"})};
     // A code this table does not know: waiting may not help, and its meaning is on the service's site.
@@ -159,6 +163,6 @@ Text refused_account_problem(const Failure& f, const AccountOrigin& account) {
     // The built-in account is the program's sample, never the user's own: theirs is asked for.
     if (account.kind != AccountOrigin::Kind::file) return text_concat({failure_what(f), "请填写您自己的 APP ID 和密钥。"});
     const Text fill = text_concat({failure_what(f), "请填写", console, "中显示的 APP ID 和密钥。"});
-    if (f.code != 52003) return fill;
+    if (static_cast<ServiceCode>(f.code) != ServiceCode::unauthorized) return fill;
     return text_concat({fill, "APP ID 无误时，", open_the_service, "：不开通，再填同一个 APP ID 也没有用。"});
 }

@@ -18,6 +18,6 @@ Text failure_text(const Failure& failure, const AccountOrigin& account = {});
 // How the user opens the account dialog, as steps: other notices send the user there too.
 inline constexpr std::string_view account_command_steps = "在左边的框中单击右键，选“翻译账户…”";
 
-// The account dialog's problem line when it opens on an account the service refused (52003, 54001):
-// what happened, then what to type there.
+// The account dialog's problem line when it opens on an account the service refused (its APP ID or
+// its key): what happened, then what to type there.
 Text refused_account_problem(const Failure& failure, const AccountOrigin& account);

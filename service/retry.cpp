@@ -1,25 +1,24 @@
 #include "service/retry.h"
 
+#include "failure/service_codes.h"
+
 std::optional<std::uint32_t> retry_delay(const Failure& failure, int attempt) {
-    if (failure.kind != FailureKind::service) return {};
-    switch (failure.code) {
-    case 54003:  // the rate limit: waited out longer each time, then given up
-        if (attempt >= 1 && attempt <= 3) return 1000u << (attempt - 1);
+    if (failure.kind != FailureKind::service || attempt < 1) return {};
+    const ServiceCodeRule rule = service_code_rule(failure.code);
+    switch (rule.retry) {
+    case Retry::once:
+        if (attempt == 1) return rule.wait_ms;
         return {};
-    case 54005:  // long queries too close together: the service asks for 3 s
-        if (attempt >= 1 && attempt <= 3) return 3000u << (attempt - 1);
+    case Retry::waited_out:  // longer each time, then given up
+        if (attempt <= waited_out_tries) return rule.wait_ms << (attempt - 1);
         return {};
-    case 52001:  // the service's own time-out and system error: one more try
-    case 52002:
-        if (attempt == 1) return 1000u;
-        return {};
-    default: return {};
+    case Retry::never: return {};
     }
+    return {};
 }
 
 std::uint32_t spacing_after(const Failure& failure) {
     if (failure.kind != FailureKind::service) return 0;
-    if (failure.code == 54005) return 3000;
-    if (failure.code == 54003) return 1000;
-    return 0;
+    const ServiceCodeRule rule = service_code_rule(failure.code);
+    return rule.retry == Retry::waited_out ? rule.wait_ms : 0;
 }

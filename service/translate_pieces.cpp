@@ -26,7 +26,8 @@ public:
     // One piece, sent again as long as the service asks for patience and that patience lasts.
     Translation send(const Text& piece, int at) {
         if (const std::uint32_t wait = wait_before_next(); wait && !pause(wait)) return failed(FailureKind::cancelled);
-        // Each of the service's answers has its own count of tries: a 54005 after a 54003 is a first.
+        // Each of the service's answers has its own count of tries: long queries too close after
+        // the rate limit start again from the first wait.
         std::map<int, int> failures;
         for (;;) {
             if (token_.cancelled()) return failed(FailureKind::cancelled);

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "failure/service_codes.h"
 #include "service/pieces.h"
 #include "usage/usage_file.h"
 
@@ -75,20 +76,7 @@ bool counted_by_service(const Translation& answer) {
     const Failure& f = answer.failure;
     switch (f.kind) {
     case FailureKind::service:
-        switch (f.code) {
-        // Refused before any translation: the account, the sign, the rate, long queries too close,
-        // the address, the language, the service not opened, the identity not verified.
-        case 52003: case 54001: case 54003: case 54005: case 58000: case 58001: case 58002: case 90107:
-        // A parameter missing or too long: refused as the request stood.
-        case 54000:
-        // No free characters left and no balance: refused, so neither translated nor charged.
-        case 54004:
-        // The service's time-out and internal error: no translation came of it, and the program sends
-        // the piece again, which would count it twice.
-        case 52001: case 52002:
-            return false;
-        default: return true;  // a code not known here: a count too high only warns early
-        }
+        return service_code_rule(f.code).counted;
     // The service's reply came, cut short or damaged on the way: the text was taken.
     case FailureKind::dropped:
     case FailureKind::too_large:

@@ -4,7 +4,7 @@
 
 #include "account/settings.h"
 #include "advice/failure_text.h"
-#include "service/pieces.h"
+#include "failure/service_codes.h"
 #include "ui/account_dialog.h"
 #include "ui/notice.h"
 #include "ui/usage.h"
@@ -22,7 +22,7 @@ Text caption(const Progress& p) {
 
 // Refused for the account itself, which the dialog can mend: not one the environment sets.
 bool refused_account(const Failure& f, const Account& sent_with) {
-    return f.kind == FailureKind::service && (f.code == 52003 || f.code == 54001) &&
+    return f.kind == FailureKind::service && service_code_rule(f.code).account_refused &&
            sent_with.origin.kind != AccountOrigin::Kind::environment;
 }
 

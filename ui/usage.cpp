@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "failure/service_codes.h"
 #include "ui/usage_question.h"
 #include "usage/usage_file.h"
 
@@ -71,7 +72,7 @@ bool send_past_allowance(const MainWindow& owner, const Text& text, const Config
 }
 
 Text notice_with_usage(const Text& notice, const Failure& failure, const Configuration& sent_with) {
-    if (failure.kind != FailureKind::service || failure.code != 54004 || sent_with.account.app_id.empty()) return notice;
+    if (!is_service_code(failure, ServiceCode::no_balance) || sent_with.account.app_id.empty()) return notice;
     const Tier tier = sent_with.settings.tier;
     return text_concat({notice, "\r\n\r\n", usage_line({month_usage(sent_with), tier}, tier)});
 }

@@ -1,5 +1,5 @@
 // The month's count where the user sees it: the account dialog's line, the question before a text
-// that would take the month past the tier's free allowance, and what a 54004 notice adds.
+// that would take the month past the tier's free allowance, and what the notice of a balance too low to pay adds.
 #pragma once
 
 #include "service/translate.h"
