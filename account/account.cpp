@@ -1,7 +1,9 @@
 #include "account/account.h"
 
+#include <optional>
+
 #include "account/account_file.h"
-#include "account/ini.h"
+#include "text/ini.h"
 
 namespace {
 
@@ -93,8 +95,9 @@ std::string file_in_use(const FoundFile& found) {
 
 namespace {
 
-// The account in force: the environment's, else the file's, else the built-in one.
-Account account_in_force(const FoundFile& found, std::string_view contents) {
+// The account in force when it is not the file's: the environment's, the built-in one, or the fault
+// of a file that could not be read. Nothing when the file's own account is in force.
+std::optional<Account> account_not_from_file(const FoundFile& found, std::string_view contents) {
     if (environment_set()) {
         Account account = checked({environment_variable("QUORVANE_APP_ID"), environment_variable("QUORVANE_SECRET_KEY")},
                                   {{}, {}, "环境变量 QUORVANE_APP_ID", "环境变量 QUORVANE_SECRET_KEY"});
@@ -114,7 +117,7 @@ Account account_in_force(const FoundFile& found, std::string_view contents) {
         account.origin = {AccountOrigin::Kind::file, found.file.shown};
         return account;
     }
-    return account_in_ini(contents, found.file.shown);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -124,8 +127,11 @@ Configuration read_configuration() {
     const std::string_view contents = found.read == FileRead::read ? std::string_view(found.contents) : "";
     // A key in the file is kept private whichever account is in force.
     if (!ini_value(contents, "account", "key").value.empty()) keep_private(found.file.path);
-    return {account_in_force(found, contents), settings_from_ini(contents, found.file.shown),
-            usage_file_beside(file_in_use(found)), found.passed_over};
+    Configuration with = configuration_from_ini(contents, found.file.shown);
+    if (std::optional<Account> account = account_not_from_file(found, contents)) with.account = std::move(*account);
+    with.usage_file = usage_file_beside(file_in_use(found));
+    with.passed_over = found.passed_over;
+    return with;
 }
 
 Configuration configuration_from_ini(std::string_view contents, const Text& file) {

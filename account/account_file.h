@@ -1,6 +1,6 @@
-// Where the account file is and how it is read and written: the platform part
-// (account_file_posix.cpp, account_file_win32.cpp), and the one portable rule above it, that the
-// first file that exists is the one used.
+// Where the account file is: the platform part (account_file_posix.cpp, account_file_win32.cpp),
+// and the one portable rule above it, that the first file that exists is the one used. It is kept
+// as a small private file (system/private_file.h).
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/private_file.h"
 #include "text/text.h"
 
 struct AccountFile {
@@ -18,30 +19,8 @@ struct AccountFile {
 // In the order they are tried.
 std::vector<AccountFile> account_files();
 
-// distrusted: read with check_owner, and not a plain file that the user, an administrator or the
-// system made, so not read at all.
-enum class FileRead { absent, unreadable, read, distrusted };
-// Up to `limit` bytes; a larger file is unreadable. check_owner: for a folder where other users may
-// write (beside the program on Windows; the per-user folders are the user's own, so only Windows
-// checks), the file is opened once, without following a link, and read only when trusted.
-FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents, bool check_owner = false);
-
-// Writes the whole file anew (never half of it), making its folder first, private to the user;
-// false when it cannot.
-bool write_small_file(const std::string& path, std::string_view contents);
-
-// Makes a file that holds a key the user's alone, as a save would (0600; an owner-only access
-// list), when others may read it: a file the user wrote by hand. Only a plain file the user owns,
-// never one a link leads to; quietly nothing where that cannot be done (a file of another user, a
-// FAT drive, a read-only medium).
-void keep_private(const std::string& path);
-
 // What the user can do when the file cannot be written, said after its name.
 std::string_view unwritable_advice(const AccountFile& file);
-
-// Makes the folder the file goes in, and every one above it, as write_small_file does; true when
-// it is there.
-bool make_folder_for(const std::string& path);
 
 // The variable's value, empty when it is unset.
 Text environment_variable(const char* name);

@@ -1,7 +1,7 @@
 #include "account/settings.h"
 
 #include "account/account_file.h"
-#include "account/ini.h"
+#include "text/ini.h"
 #include "net/url.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "account/tier.h"
 
 #include "account/account_file.h"
-#include "account/ini.h"
+#include "text/ini.h"
 
 Tier tier_from_code(std::string_view code) {
     for (const TierInfo& t : tier_table)
-        if (text_compare(Text(code), Text(t.code)) == 0) return t.tier;  // as the reader matches names
+        if (ini_names_match(code, t.code)) return t.tier;
     return Tier::standard;
 }
 

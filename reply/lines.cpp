@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <string>
 
-namespace {
-
-bool is_blank_line(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
-
-}  // namespace
-
 Text lines_onto_source(std::string_view source, const std::vector<Text>& lines) {
     std::vector<bool> blank;
     std::size_t filled = 0;
     for (std::size_t at = 0;;) {
         const std::size_t end = std::min(source.find('\n', at), source.size());
-        blank.push_back(is_blank_line(source.substr(at, end - at)));
+        blank.push_back(is_blank(source.substr(at, end - at)));
         filled += !blank.back();
         if (end == source.size()) break;
         at = end + 1;

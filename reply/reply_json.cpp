@@ -55,7 +55,6 @@ bool tokenize(std::string_view s, std::size_t count, Tokens& tokens) {
     jsmn_parser parser;
     tokens.resize(count);
     jsmn_init(&parser);
-    jsmn_init(&parser);
     return jsmn_parse(&parser, s.data(), s.size(), tokens.data(), static_cast<unsigned>(count)) == static_cast<int>(count);
 }
 

@@ -103,9 +103,3 @@ Text rejoin_pieces(const std::vector<Piece>& pieces, const std::vector<Text>& tr
     return Text(std::move(joined));
 }
 
-bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
-std::string_view without_trailing_line_breaks(std::string_view text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-    return text;
-}

@@ -40,9 +40,3 @@ Text rejoin_pieces(const std::vector<Piece>& pieces, const std::vector<Text>& tr
 // LF one each.
 std::size_t character_count(std::string_view s);
 
-// Only blanks and line breaks: the service has nothing to translate in it.
-bool is_blank(std::string_view text);
-
-// The text without the line breaks at its end: where a piece's source or translation meets what
-// follows, the line break between them is the follower's to show.
-std::string_view without_trailing_line_breaks(std::string_view text);

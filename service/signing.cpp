@@ -10,6 +10,10 @@ constexpr char hex_digits[] = "0123456789ABCDEF";
 constexpr std::size_t longest_get_url = 8000;
 }
 
+std::int32_t shift_right(std::int32_t value, int bits) { return value >> (bits & 31); }
+
+std::int32_t bit_and(std::int32_t a, std::int32_t b) { return a & b; }
+
 Text md5_hex(const ByteBuffer& data) {
     const ByteBuffer digest = md5_digest(data);
     std::string hex(2 * digest.size(), '0');

@@ -1,10 +1,16 @@
 // The signed request URL of one translation.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "account/account.h"
 #include "text/text.h"
+
+// A digest byte's two hex digits: its high nibble (the value shifted right by bits modulo 32, the
+// sign copied in) and its low one (a bitwise AND of the two 32-bit values).
+std::int32_t shift_right(std::int32_t value, int bits);
+std::int32_t bit_and(std::int32_t a, std::int32_t b);
 
 // MD5 of the bytes as 32 lower-case hex digits, high nibble first; empty when the system cannot
 // compute it.

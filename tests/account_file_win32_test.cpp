@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "account/account.h"
-#include "account/file_owner_win32.h"
+#include "system/file_owner_win32.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "account/account.h"
 #include "account/account_file.h"
-#include "account/ini.h"
+#include "text/ini.h"
 #include "usage/usage_record.h"
 #include "usage/usage_file.h"
 #include "advice/failure_text.h"

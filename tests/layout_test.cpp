@@ -1,6 +1,7 @@
 // The resize handler against a window that only stores rectangles.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "ui/handlers.h"
@@ -123,6 +124,18 @@ struct ScaleCase {
 };
 
 class DpiScaleTest : public testing::TestWithParam<ScaleCase> {};
+
+// Every stored floating-point value of the layout is truncated so.
+TEST(TruncationTest, TowardZeroStaysInRange) {
+    struct Case {
+        double in;
+        std::int32_t want;
+    } cases[] = {
+        {-0.5, 0},         {296.5, 296},       {-1.5, -1},
+        {1e12, INT32_MAX}, {-1e12, INT32_MIN}, {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(truncate_to_int(c.in), c.want) << c.in;
+}
 
 TEST_P(DpiScaleTest, ScalesADesignNumberByDpiOver96) {
     const ScaleCase& c = GetParam();

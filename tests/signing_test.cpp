@@ -13,6 +13,13 @@ namespace {
 
 Text md5_of(std::string_view s) { return md5_hex(ByteBuffer(std::string(s))); }
 
+TEST(Md5Test, DigestBytesToHexDigits) {
+    EXPECT_EQ(shift_right(0xAB, 4), 0x0A);
+    EXPECT_EQ(bit_and(0xAB, 15), 0x0B);
+    EXPECT_EQ(shift_right(-16, 2), -4);
+    EXPECT_EQ(shift_right(256, 36), 16);  // bits count modulo 32
+}
+
 TEST(Md5Test, Rfc1321Vectors) {
     struct Case {
         std::string_view in, want;

@@ -109,17 +109,6 @@ TEST(TextTest, Conversions) {
     EXPECT_EQ(blank_bytes(4), ByteBuffer(std::string(4, '\0')));
 }
 
-TEST(TextTest, TruncationTowardZeroStaysInRange) {
-    struct Case {
-        double in;
-        std::int32_t want;
-    } cases[] = {
-        {-0.5, 0},         {296.5, 296},       {-1.5, -1},
-        {1e12, INT32_MAX}, {-1e12, INT32_MIN}, {std::numeric_limits<double>::quiet_NaN(), 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(truncate_to_int(c.in), c.want) << c.in;
-}
-
 TEST(BytesTest, Joins) {
     ByteBuffer abc(std::string("abc"));
     EXPECT_EQ(bytes_concat({abc, ByteBuffer(), abc}), ByteBuffer(std::string("abcabc")));
@@ -127,11 +116,7 @@ TEST(BytesTest, Joins) {
     EXPECT_EQ(bytes_concat({abc, std::string_view("\0", 1)}), ByteBuffer(std::string("abc\0", 4)));
 }
 
-TEST(NumbersTest, BitsAndRandom) {
-    EXPECT_EQ(shift_right(0xAB, 4), 0x0A);
-    EXPECT_EQ(bit_and(0xAB, 15), 0x0B);
-    EXPECT_EQ(shift_right(-16, 2), -4);
-    EXPECT_EQ(shift_right(256, 36), 16);  // bits count modulo 32
+TEST(NumbersTest, Random) {
     seed_random();
     EXPECT_EQ(random_int(5, 5), 5);
     EXPECT_EQ(random_int(-3, -9), 0);

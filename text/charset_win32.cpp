@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "text/charset.h"
+#include "text/utf16_win32.h"
 #include "text/gb18030.h"
 #include "text/gb18030_swaps.h"
 #include "text/unicode.h"
@@ -133,16 +134,25 @@ Text utf16_to_ansi(std::u16string_view units) {
     return Text(std::move(out));
 }
 
+std::wstring utf8_to_wide(std::string_view utf8) {
+    const int size = static_cast<int>(utf8.size());
+    const int n = utf8.empty() ? 0 : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(n > 0 ? n : 0, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
+    return wide;
+}
+
+std::string wide_to_utf8(std::wstring_view wide) {
+    const int size = static_cast<int>(wide.size());
+    const int n = wide.empty() ? 0 : WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? n : 0, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
 ByteBuffer ansi_to_utf8(const Text& text) {
     const std::u16string units = ansi_to_utf16(text);
-    if (units.empty()) return {};
-    auto* w = reinterpret_cast<const wchar_t*>(units.data());
-    const int size = static_cast<int>(units.size());
-    const int m = WideCharToMultiByte(CP_UTF8, 0, w, size, nullptr, 0, nullptr, nullptr);
-    if (m <= 0) return {};
-    std::string out(m, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w, size, out.data(), m, nullptr, nullptr);
-    return ByteBuffer(std::move(out));
+    return ByteBuffer(wide_to_utf8(std::wstring_view(reinterpret_cast<const wchar_t*>(units.data()), units.size())));
 }
 
 Text utf8_to_ansi(const ByteBuffer& bytes) { return utf16_to_ansi(utf8_to_utf16(bytes.view())); }

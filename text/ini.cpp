@@ -1,4 +1,4 @@
-#include "account/ini.h"
+#include "text/ini.h"
 
 #include <vector>
 
@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr std::string_view bom = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -14,11 +13,11 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-bool same_word(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool ini_names_match(std::string_view a, std::string_view b) {
     return a.size() == b.size() && text_compare(Text(a), Text(b)) == 0;
 }
-
-}  // namespace
 
 IniLine ini_line(std::string_view raw) {
     const std::string_view line = trim(raw.substr(0, raw.find('\n')));
@@ -40,16 +39,12 @@ namespace {
 // BOM left out.
 template <typename F>
 void each_line(std::string_view contents, std::string_view section, F f) {
-    if (contents.starts_with(bom)) contents.remove_prefix(bom.size());
     bool in_section = false;
-    while (!contents.empty()) {
-        const std::size_t end = contents.find('\n');
-        const std::string_view raw = contents.substr(0, end == std::string_view::npos ? contents.size() : end + 1);
-        contents.remove_prefix(raw.size());
-        const IniLine line = ini_line(raw);
-        if (line.kind == IniLine::Kind::section) in_section = same_word(line.name, section);
+    each_ini_line(contents, [&](std::string_view raw, const IniLine& line) {
+        if (line.kind == IniLine::Kind::section) in_section = ini_names_match(line.name, section);
         f(raw, line, in_section);
-    }
+        return true;
+    });
 }
 
 }  // namespace
@@ -57,7 +52,7 @@ void each_line(std::string_view contents, std::string_view section, F f) {
 IniValue ini_value(std::string_view contents, std::string_view section, std::string_view name) {
     IniValue found;
     each_line(contents, section, [&](std::string_view, const IniLine& line, bool in_section) {
-        if (!found.given && in_section && line.kind == IniLine::Kind::value && same_word(line.name, name))
+        if (!found.given && in_section && line.kind == IniLine::Kind::value && ini_names_match(line.name, name))
             found = {true, line.value};
     });
     return found;
@@ -73,7 +68,7 @@ std::string ini_with_values(std::string_view contents, std::string_view section,
                             std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
     // Notepad's line ends stay Notepad's.
     const std::string_view eol = contents.find("\r\n") != std::string_view::npos || contents.empty() ? "\r\n" : "\n";
-    std::string out = contents.starts_with(bom) ? std::string(bom) : "";
+    std::string out = contents.starts_with(ini_bom) ? std::string(ini_bom) : "";
     std::vector<bool> written(values.size(), false);
     bool was_in_section = false, seen_section = false;
     auto line_of = [&](std::string_view name, std::string_view value) {
@@ -93,7 +88,7 @@ std::string ini_with_values(std::string_view contents, std::string_view section,
         } else if (in_section && line.kind == IniLine::Kind::value) {
             std::size_t k = 0;
             for (const auto& [name, value] : values) {
-                if (same_word(line.name, name)) break;
+                if (ini_names_match(line.name, name)) break;
                 ++k;
             }
             if (k < values.size()) {

@@ -17,6 +17,24 @@ struct IniLine {
 };
 IniLine ini_line(std::string_view line);
 
+// Calls f(raw line with its end, the line as read) for each line in order, Notepad's UTF-8 BOM left
+// out, until f returns false. False when f stopped it.
+inline constexpr std::string_view ini_bom = "\xEF\xBB\xBF";
+template <typename F>
+bool each_ini_line(std::string_view contents, F&& f) {
+    if (contents.starts_with(ini_bom)) contents.remove_prefix(ini_bom.size());
+    while (!contents.empty()) {
+        const std::size_t end = contents.find('\n');
+        const std::string_view raw = contents.substr(0, end == std::string_view::npos ? contents.size() : end + 1);
+        contents.remove_prefix(raw.size());
+        if (!f(raw, ini_line(raw))) return false;
+    }
+    return true;
+}
+
+// Whether two names of sections or values are the same: without ASCII case.
+bool ini_names_match(std::string_view a, std::string_view b);
+
 // The value of `name` in `section`, spaces around it and quotes around it removed; nothing when
 // the file does not give it.
 struct IniValue {

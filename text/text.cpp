@@ -80,21 +80,17 @@ Text text_lower(const Text& text) {
     return Text(std::move(out));
 }
 
-Text to_text(std::int32_t value) { return Text(std::to_string(value)); }
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-std::int32_t truncate_to_int(double value) {
-    if (!(value == value)) return 0;
-    if (value <= INT32_MIN) return INT32_MIN;
-    if (value >= INT32_MAX) return INT32_MAX;
-    return static_cast<std::int32_t>(value);
+std::string_view without_trailing_line_breaks(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
 }
+
+Text to_text(std::int32_t value) { return Text(std::to_string(value)); }
 
 int bytes_length(const ByteBuffer& buffer) { return static_cast<int>(buffer.size()); }
 
 ByteBuffer bytes_concat(std::initializer_list<std::string_view> parts) { return ByteBuffer(joined(parts)); }
 
 ByteBuffer blank_bytes(int n) { return ByteBuffer(std::string(n > 0 ? n : 0, '\0')); }
-
-std::int32_t bit_and(std::int32_t a, std::int32_t b) { return a & b; }
-
-std::int32_t shift_right(std::int32_t value, int bits) { return value >> (bits & 31); }

@@ -68,16 +68,17 @@ bool text_equal(const Text& a, const Text& b);
 Text text_concat(std::initializer_list<std::string_view> parts);
 Text text_lower(const Text& text);
 
+// Only blanks and line breaks: nothing to translate in it.
+bool is_blank(std::string_view text);
+
+// The text without the line breaks at its end: where one text meets what follows, the line break
+// between them is the follower's to show.
+std::string_view without_trailing_line_breaks(std::string_view text);
+
 // Conversions.
 Text to_text(std::int32_t value);
-// A floating-point value stored as an integer: truncated toward zero, held within int32 (NaN gives 0).
-std::int32_t truncate_to_int(double value);
 
 // Operations on ByteBuffer.
 int bytes_length(const ByteBuffer& buffer);
 ByteBuffer bytes_concat(std::initializer_list<std::string_view> parts);
 ByteBuffer blank_bytes(int n);
-
-// Numbers.
-std::int32_t bit_and(std::int32_t a, std::int32_t b);
-std::int32_t shift_right(std::int32_t value, int bits);

@@ -2,7 +2,15 @@
 // multiplied by DPI / 96 where it is used, so the window keeps its physical size and stays sharp.
 #pragma once
 
-#include "text/text.h"
+#include <cstdint>
+
+// A floating-point value stored as an integer: truncated toward zero, held within int32 (NaN gives 0).
+inline std::int32_t truncate_to_int(double value) {
+    if (!(value == value)) return 0;
+    if (value <= INT32_MIN) return INT32_MIN;
+    if (value >= INT32_MAX) return INT32_MAX;
+    return static_cast<std::int32_t>(value);
+}
 
 class DpiScale {
 public:

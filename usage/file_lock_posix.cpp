@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "account/account_file.h"
+#include "system/private_file.h"
 #include "system/clock.h"
 #include "usage/file_lock.h"
 
@@ -31,7 +31,7 @@ FileLock::FileLock(const std::string& path, std::uint32_t wait_ms) {
         if (errno != EWOULDBLOCK) return;  // no locks on this file system
         state_ = State::busy;
         // Unsigned: the millisecond clock may wrap meanwhile.
-        if (static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start) >= wait_ms) return;
+        if (ms_since(start) >= wait_ms) return;
         usleep(2000);
     }
 }

@@ -2,8 +2,8 @@
 // the file itself, so two threads of one process exclude each other as two processes do.
 #include <windows.h>
 
-#include "account/account_file.h"
-#include "account/wide_path_win32.h"
+#include "system/private_file.h"
+#include "text/utf16_win32.h"
 #include "system/clock.h"
 #include "usage/file_lock.h"
 
@@ -35,7 +35,7 @@ FileLock::FileLock(const std::string& path, std::uint32_t wait_ms) {
         if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return;
         state_ = State::busy;
         // Unsigned: the millisecond clock may wrap meanwhile.
-        if (static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start) >= wait_ms) return;
+        if (ms_since(start) >= wait_ms) return;
         Sleep(2);
     }
 }

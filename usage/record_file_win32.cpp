@@ -2,7 +2,7 @@
 // from a file too large; and the folder's access list asked, as a file made there would be.
 #include <windows.h>
 
-#include "account/wide_path_win32.h"
+#include "text/utf16_win32.h"
 #include "usage/record_file.h"
 
 RecordRead read_record_file(const std::string& path, std::size_t limit, std::string& contents) {

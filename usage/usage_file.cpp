@@ -59,7 +59,7 @@ bool change_usage_file(const std::string& path, const std::function<std::string(
         if (lock.state() != FileLock::State::busy) return change_now(path, change);
         std::string now = glance(path);
         // Unsigned: the millisecond clock may wrap meanwhile.
-        const std::uint32_t waited = static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start);
+        const std::uint32_t waited = ms_since(start);
         if ((slice > 0 && now == seen) || waited >= wait.most_ms) return false;
         seen = std::move(now);
     }

@@ -5,14 +5,13 @@
 #include <tuple>
 #include <vector>
 
-#include "account/ini.h"
+#include "text/ini.h"
 
 namespace {
 
 // Far beyond any month's use, and far from overflowing.
 constexpr std::uint64_t most_characters = 999'999'999'999'999;
 constexpr std::string_view reminder_section = "reminder off";
-constexpr std::string_view bom = "\xEF\xBB\xBF";  // Notepad's, when the user saved it there
 
 // "2026-12"
 std::string month_key(UsageMonth m) {
@@ -51,26 +50,23 @@ struct Entry {
 std::optional<std::vector<Entry>> read_record(std::string_view contents) {
     std::vector<Entry> record;
     std::string_view section;
-    if (contents.starts_with(bom)) contents.remove_prefix(bom.size());
-    while (!contents.empty()) {
-        const std::size_t end = contents.find('\n');
-        const IniLine line = ini_line(contents.substr(0, end));
-        contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
+    const bool whole = each_ini_line(contents, [&](std::string_view, const IniLine& line) {
         switch (line.kind) {
-        case IniLine::Kind::blank: continue;
-        case IniLine::Kind::unreadable: return std::nullopt;
+        case IniLine::Kind::blank: return true;
+        case IniLine::Kind::unreadable: return false;
         case IniLine::Kind::section:
-            if (!is_month_key(line.name) && line.name != reminder_section) return std::nullopt;
             section = line.name;
-            continue;
-        case IniLine::Kind::value:
-            const bool reminder = section == reminder_section;
-            if (section.empty() || !all_digits(line.name, 64) ||
-                !(reminder ? is_month_key(line.value) : all_digits(line.value, 15)))
-                return std::nullopt;
-            record.push_back({std::string(section), std::string(line.name), std::string(line.value)});
+            return is_month_key(line.name) || line.name == reminder_section;
+        case IniLine::Kind::value: break;
         }
-    }
+        const bool reminder = section == reminder_section;
+        if (section.empty() || !all_digits(line.name, 64) ||
+            !(reminder ? is_month_key(line.value) : all_digits(line.value, 15)))
+            return false;
+        record.push_back({std::string(section), std::string(line.name), std::string(line.value)});
+        return true;
+    });
+    if (!whole) return std::nullopt;
     return record;
 }
 

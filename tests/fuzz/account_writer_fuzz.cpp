@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "account/account.h"
-#include "account/ini.h"
+#include "text/ini.h"
 
 namespace {
 
