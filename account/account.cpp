@@ -131,6 +131,8 @@ Configuration read_configuration() {
     if (std::optional<Account> account = account_not_from_file(found, contents)) with.account = std::move(*account);
     with.usage_file = usage_file_beside(file_in_use(found));
     with.passed_over = found.passed_over;
+    if (const std::vector<AccountFile> files = account_files(); !files.empty())
+        with.per_user_usage_file = usage_file_beside(files.back().path);
     return with;
 }
 

@@ -30,6 +30,9 @@ struct Configuration {
     // An account file passed over because another user may have put it there, as the user reads
     // its name; said once a run.
     Text passed_over{};
+    // Where the count goes when usage_file's folder takes no new files: beside the per-user account
+    // file.
+    std::string per_user_usage_file{};
 };
 
 Configuration read_configuration();

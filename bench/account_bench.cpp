@@ -43,7 +43,7 @@ void BM_month_usage(benchmark::State& state) {
     with.account.app_id = "20240001";
     with.usage_file = (folder / "quorvane-usage.ini").string();
     count_piece(with.usage_file, "20240001", "hello", {.ok = true}, wall_clock_ms());
-    for (auto _ : state) benchmark::DoNotOptimize(month_usage(with));
+    for (auto _ : state) benchmark::DoNotOptimize(usage_this_month(with));
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_month_usage)->Unit(benchmark::kMicrosecond);

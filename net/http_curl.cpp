@@ -1,6 +1,6 @@
 // HTTP GET through libcurl's multi interface, run to its end on the calling thread (a worker):
 // it sleeps in curl_multi_poll until a socket is ready or a limit is due, and a cancel wakes it.
-// libcurl is opened on the first exchange (lazy_library_posix.h); its header gives only the types
+// libcurl is opened on the first exchange (system/library_posix.h); its header gives only the types
 // and constants.
 #include <curl/curl.h>
 
@@ -95,10 +95,6 @@ void give_back(CURLM* multi) {
     IdleMultis& idle = idle_multis();
     std::lock_guard lock(idle.mutex);
     idle.handles.push_back(multi);
-}
-
-std::uint32_t since(std::int32_t start) {
-    return static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start);
 }
 
 // What the callbacks gather, and what they saw.
@@ -280,7 +276,7 @@ HttpReply http_request(const Text& url, const CancelToken& token, const HttpLimi
                 outcome = FailureKind::cancelled;
                 break;
             }
-            const std::uint32_t idle = since(transfer.last_activity), elapsed = since(start);
+            const std::uint32_t idle = ms_since(transfer.last_activity), elapsed = ms_since(start);
             if (idle >= limits.inactivity_ms || elapsed >= limits.deadline_ms) {
                 outcome = connected(curl, easy) ? FailureKind::timed_out : FailureKind::cannot_connect;
                 break;

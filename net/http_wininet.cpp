@@ -2,7 +2,7 @@
 // waits for them, for a cancel and for the deadline together: closing the handles ends a blocked
 // call on Windows, but not everywhere (Wine; its close may even drain an endless body first), and
 // the caller must return all the same. A call given up on is left to end alone, touching only what
-// it shares. WinInet is bound on the first exchange, from System32 (system_library_win32.h); its
+// it shares. WinInet is bound on the first exchange, from System32 (system/library_win32.h); its
 // header gives only the types and constants.
 #include <windows.h>
 #include <wininet.h>
@@ -201,23 +201,41 @@ bool open_request(Calls& c, HINTERNET connection, const Text& path, DWORD flags,
     return open(INTERNET_FLAG_NO_AUTH);
 }
 
+// This thread's own copy of each handle: the caller may clear the shared ones at any time.
+struct Handles {
+    HINTERNET root = nullptr, connection = nullptr, request = nullptr;
+};
+
+// The proxy is the system's (PRECONFIG). No user name or password of our own: a proxy's logon is
+// then the user's Windows logon, never an empty one.
+bool open_root(Calls& c, Handles& h) {
+    h.root = c.api.open(http_user_agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    return c.keep(c.root, h.root);
+}
+
+bool open_connection(Calls& c, Handles& h, const Text& url) {
+    h.connection = c.api.connect(h.root, url_host(url).c_str(), static_cast<INTERNET_PORT>(url_port(url)), nullptr,
+                                 nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+    return c.keep(c.connection, h.connection);
+}
+
+// Root, connection and request, each kept as it is made; false at the first that is not.
+bool open_handles(Calls& c, Handles& h, const Text& url) {
+    if (!open_root(c, h)) return false;
+    if (!open_connection(c, h, url)) return false;
+    const DWORD flags = request_flags | (url_secure(url) ? INTERNET_FLAG_SECURE : 0);
+    return open_request(c, h.connection, url_path(url), flags, h.request);
+}
+
 // The request itself, every step on this thread.
 void make_calls(const std::shared_ptr<Calls>& calls, const Text& url) {
     Calls& c = *calls;
     const WinInet& api = c.api;
     HttpReply reply;
     std::string body;
-    // Each handle is used through this thread's own copy: the caller may clear the shared ones at any time.
-    HINTERNET root = nullptr, connection = nullptr, request = nullptr;
-    const bool secure = url_secure(url);
-    const int port = url_port(url);
-    // The proxy is the system's (PRECONFIG). No user name or password of our own: a proxy's logon
-    // is then the user's Windows logon, never an empty one.
-    if (c.keep(c.root, root = api.open(http_user_agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)) &&
-        c.keep(c.connection,
-               connection = api.connect(root, url_host(url).c_str(), static_cast<INTERNET_PORT>(port), nullptr,
-                                        nullptr, INTERNET_SERVICE_HTTP, 0, 0)) &&
-        open_request(c, connection, url_path(url), request_flags | (secure ? INTERNET_FLAG_SECURE : 0), request)) {
+    Handles handles;
+    if (open_handles(c, handles, url)) {
+        const HINTERNET root = handles.root, request = handles.request;
         set_time_outs(api, request, c.limits.inactivity_ms);
         Text headers = extra_header_block(url, !c.form.empty());
         bool sent = api.send_request(request, headers.c_str(), static_cast<DWORD>(headers.size()), c.form.data(),

@@ -1,69 +1,91 @@
 #include "net/url.h"
 
+#include <optional>
+#include <string_view>
+
 namespace {
 
-bool starts_with(const Text& url, std::string_view scheme) {
-    return text_compare(text_left(url, static_cast<int>(scheme.size())), Text(scheme)) == 0;
+constexpr std::string_view http_scheme = "http://", https_scheme = "https://";
+constexpr int http_port = 80, https_port = 443;
+constexpr int highest_port = 65535;
+constexpr std::size_t digits_of(int n) { return n < 10 ? 1 : 1 + digits_of(n / 10); }
+constexpr std::size_t port_digits = digits_of(highest_port);
+
+// A URL cut once into its parts, each a view into the URL it was read from.
+struct UrlParts {
+    bool secure = false;
+    // "https://", else as many bytes as "http://" has, whatever they are: every other URL is read as http.
+    std::string_view scheme;
+    std::string_view authority;            // host and port, up to the path
+    std::string_view host;                 // up to the authority's first colon, as written
+    std::optional<std::string_view> port;  // after that colon, as written; none without one
+    std::string_view path;                 // from the "/" that ends the authority on, query and all; empty when none
+};
+
+// Whether the scheme is the one given, ASCII case aside.
+bool same_scheme(std::string_view written, std::string_view scheme) {
+    return text_compare(Text(written), Text(scheme)) == 0;
 }
 
-// Just after "http://" or "https://".
-int authority_start(const Text& url) { return url_secure(url) ? 9 : 8; }
+// The first `c` at or after `from` that starts a character: a byte inside a double-byte character
+// is not one, as for text_find.
+std::size_t find_character(std::string_view s, char c, std::size_t from = 0) {
+    for (std::size_t at = from; at < s.size(); at += character_size(s, at))
+        if (s[at] == c) return at;
+    return std::string_view::npos;
+}
 
-// Position of the "/" that ends the authority, or -1 when the URL has no path.
-int path_start(const Text& url) { return text_find(url, "/", authority_start(url)); }
-
-Text authority(const Text& url) {
-    const int start = authority_start(url), slash = path_start(url);
-    if (slash == -1) return text_mid(url, start, text_length(url));
-    return text_mid(url, start, slash - start);
+UrlParts read_url(std::string_view url) {
+    UrlParts parts;
+    parts.secure = same_scheme(url.substr(0, https_scheme.size()), https_scheme);
+    parts.scheme = url.substr(0, (parts.secure ? https_scheme : http_scheme).size());
+    // The path starts at the first "/" after the authority. Looking for the host name from the
+    // start of the URL instead would find a short host such as "t" or "http" inside the scheme.
+    const std::size_t start = parts.scheme.size(), slash = find_character(url, '/', start);
+    parts.authority = slash == std::string_view::npos ? url.substr(start) : url.substr(start, slash - start);
+    if (slash != std::string_view::npos) parts.path = url.substr(slash);
+    const std::size_t colon = find_character(parts.authority, ':');
+    parts.host = parts.authority.substr(0, colon);
+    if (colon != std::string_view::npos) parts.port = parts.authority.substr(colon + 1);
+    return parts;
 }
 
 // The port written after the host: one to five digits, from 1 to 65535; 0 when there is none, or
 // what is written is no such port.
-int written_port(const Text& host_and_port) {
-    const int colon = text_find(host_and_port, ":");
-    if (colon == -1) return 0;
-    const std::string_view digits = host_and_port.view().substr(static_cast<std::size_t>(colon));
-    if (digits.empty() || digits.size() > 5) return 0;
+int written_port(const UrlParts& parts) {
+    if (!parts.port || parts.port->empty() || parts.port->size() > port_digits) return 0;
     int port = 0;
-    for (char c : digits) {
+    for (char c : *parts.port) {
         if (c < '0' || c > '9') return 0;
         port = port * 10 + (c - '0');
     }
-    return port <= 65535 ? port : 0;
+    return port <= highest_port ? port : 0;
 }
 
 }  // namespace
 
-bool url_secure(const Text& url) { return starts_with(url, "https://"); }
+bool url_secure(const Text& url) { return read_url(url).secure; }
 
-Text url_host(const Text& url) {
-    Text host = authority(url);
-    int colon = text_find(host, ":");
-    if (colon != -1) host = text_left(host, colon - 1);
-    return text_lower(host);
-}
+Text url_host(const Text& url) { return text_lower(Text(read_url(url).host)); }
 
 int url_port(const Text& url) {
-    const int port = written_port(authority(url));
-    return port ? port : url_secure(url) ? 443 : 80;
+    const UrlParts parts = read_url(url);
+    const int port = written_port(parts);
+    return port ? port : parts.secure ? https_port : http_port;
 }
 
-// The path starts at the first "/" after the authority. Looking for the host name from the start of
-// the URL instead would find a short host such as "t" or "http" inside the scheme.
 Text url_path(const Text& url) {
-    int slash = path_start(url);
-    if (slash == -1) return "/";
-    return text_mid(url, slash, text_length(url));
+    const std::string_view path = read_url(url).path;
+    return path.empty() ? Text("/") : Text(path);
 }
 
 bool usable_service_url(const Text& url) {
-    if (!url_secure(url) && !starts_with(url, "http://")) return false;
+    const UrlParts parts = read_url(url);
+    if (!parts.secure && !same_scheme(parts.scheme, http_scheme)) return false;
     for (char c : url.view())
         if (c <= ' ' || c >= 0x7F || c == '?' || c == '#' || c == '\\') return false;  // a query is ours to add
-    const Text host_and_port = authority(url);
-    if (url_host(url).empty() || text_find(host_and_port, "@") != -1) return false;
-    return text_find(host_and_port, ":") == -1 || written_port(host_and_port) != 0;
+    if (parts.host.empty() || parts.authority.find('@') != std::string_view::npos) return false;
+    return !parts.port || written_port(parts) != 0;
 }
 
 Text extra_header_block(const Text& url, bool form) {

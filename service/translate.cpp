@@ -38,7 +38,7 @@ Translation translate_text(const Text& source, const Configuration& with, const 
     try {
         // What is sent is the text as its reader means it: a paragraph a line, unless switched off.
         const JoinedText sent = settings.join_lines ? join_lines(source) : as_typed(source);
-        Translation t = translate_in_pieces(sent.text, counting_pieces(send_piece, with.usage_file, account.app_id),
+        Translation t = translate_in_pieces(sent.text, counting_pieces(send_piece, usage_file_in_use(with), account.app_id),
                                             token, report, tier_pacing(settings.tier));
         // What is left to translate is counted in the bytes of the source as typed.
         t.partial_source_size = source_offset(sent, t.partial_source_size);

@@ -100,7 +100,7 @@ bool count_piece(const std::string& usage_file, std::string_view app_id, std::st
     if (!counted_by_service(answer)) return true;
     KeptCounts& kept = kept_counts();
     const std::vector<Kept> counts =
-        kept.take_with(usage_file, {usage_month(sent_at_ms), std::string(app_id), character_count(piece)});
+        kept.take_with(usage_file, {service_month(sent_at_ms), std::string(app_id), character_count(piece)});
     // Oldest first, so that each month's write keeps the next; of months the record no longer
     // keeps (kept in memory since), nothing.
     auto index = [](UsageMonth m) { return m.year * 12 + m.month; };
@@ -119,9 +119,13 @@ std::uint64_t characters_kept(const std::string& usage_file, std::string_view ap
     return kept_counts().of(usage_file, app_id, month);
 }
 
+std::string usage_file_in_use(const Configuration& with) {
+    return usage_file_kept(with.usage_file, with.per_user_usage_file);
+}
+
 SendPiece counting_pieces(SendPiece send, std::string usage_file, Text app_id, WallClock now) {
     if (usage_file.empty()) return send;  // nowhere to count
-    return [send = std::move(send), usage_file = usage_file_kept(usage_file), app_id = std::move(app_id),
+    return [send = std::move(send), usage_file = std::move(usage_file), app_id = std::move(app_id),
             now = std::move(now)](const Text& piece) {
         const std::int64_t sent_at = now();
         Translation answer = send(piece);

@@ -35,19 +35,23 @@ std::uint64_t characters_kept(const std::string& usage_file, std::string_view ap
 // The calendar's clock; tests pass one of their own.
 using WallClock = std::function<std::int64_t()>;
 
+// Where `with`'s count is kept: beside its account file, or beside the per-user one when that
+// folder takes no new files (usage_file_kept); empty when there is nowhere to count.
+std::string usage_file_in_use(const Configuration& with);
+
 // `send`, counting each piece (count_piece) in the month `now` says it went in, on the sending
-// thread, before the piece's answer is handed on, into the file usage_file_kept says; `send` itself
-// when there is no file to count in.
+// thread, before the piece's answer is handed on, into `usage_file` (usage_file_in_use); `send`
+// itself when there is no file to count in.
 SendPiece counting_pieces(SendPiece send, std::string usage_file, Text app_id, WallClock now = wall_clock_ms);
 
 // Where the month stands now for the account a translation goes out with, what count_piece keeps
-// included (usage_month.cpp, which a test of the window replaces). Read without waiting for the lock.
+// included (usage_this_month.cpp, which a test of the window replaces). Read without waiting for the lock.
 struct MonthUsage {
     UsageMonth month;
     std::uint64_t characters = 0;
     bool reminder_off = false;  // the user asked for no reminder this month
 };
-MonthUsage month_usage(const Configuration& with);
+MonthUsage usage_this_month(const Configuration& with);
 
 // No more reminders this month for that account; what cannot be saved is asked again. Called on
 // the window's thread: it waits only briefly for another copy's lock.

@@ -195,7 +195,7 @@ TEST_F(AccountFilePosixTest, ADriveThatRefusesModesStillSaves) {
         EXPECT_TRUE(counted) << refusal;
     }
     EXPECT_EQ(read_file(ini_), "[account]\r\nappid = 20240001\r\nkey = Second_Key_2\r\n");
-    EXPECT_EQ(characters_sent(read_file(usage), usage_month(wall_clock_ms()), "20240001"), 10u);
+    EXPECT_EQ(characters_sent(read_file(usage), service_month(wall_clock_ms()), "20240001"), 10u);
 }
 
 // What may stand at the lock file's path: nothing there is followed, made or waited for, and the
@@ -240,7 +240,7 @@ TEST_F(AccountFilePosixTest, TheMonthsLockIsNeverALinkOrAnotherUsersFile) {
             std::printf("not arranged here: %s\n", c.what);
         } else {
             EXPECT_TRUE(count_piece(usage.string(), "20240001", "hello", {.ok = true}, wall_clock_ms())) << c.what;
-            EXPECT_EQ(characters_sent(read_file(usage), usage_month(wall_clock_ms()), "20240001"), 5u) << c.what;
+            EXPECT_EQ(characters_sent(read_file(usage), service_month(wall_clock_ms()), "20240001"), 5u) << c.what;
             c.check();
         }
         if (held >= 0) close(std::exchange(held, -1));
@@ -252,7 +252,7 @@ TEST_F(AccountFilePosixTest, TheMonthsLockIsNeverALinkOrAnotherUsersFile) {
 TEST_F(AccountFilePosixTest, ARecordThatCannotBeReadForAMomentIsNotWiped) {
     const fs::path usage = root_ / "lease" / "quorvane-usage.ini";
     fs::create_directories(usage.parent_path());
-    const UsageMonth month = usage_month(wall_clock_ms());
+    const UsageMonth month = service_month(wall_clock_ms());
     const std::string record = record_with_characters("", month, "20240001", 70000);
     write_file(usage, record, 0600);
     // Opening it breaks the lease, which signals its holder: this test.
@@ -278,6 +278,7 @@ TEST_F(AccountFilePosixTest, ARecordThatCannotBeReadForAMomentIsNotWiped) {
 // the per-user folder.
 TEST_F(AccountFilePosixTest, TheMonthsRecordGoesWhereTheUserCanMakeFiles) {
     const std::string per_user = usage_file_beside(ini_.string());
+    EXPECT_EQ(read_configuration().per_user_usage_file, per_user);  // where the program takes it from
     const fs::path installed = root_ / "installed", portable = root_ / "portable";
     fs::create_directories(installed);
     fs::create_directories(portable);
@@ -295,12 +296,12 @@ TEST_F(AccountFilePosixTest, TheMonthsRecordGoesWhereTheUserCanMakeFiles) {
     };
     for (const Case& c : cases) {
         if (!c.as_another_user || geteuid() != 0) {
-            EXPECT_EQ(usage_file_kept(c.usage), c.kept) << c.what;
+            EXPECT_EQ(usage_file_kept(c.usage, per_user), c.kept) << c.what;
             continue;
         }
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) _exit(setresuid(65534, 65534, 65534) == 0 && usage_file_kept(c.usage) == c.kept ? 0 : 1);
+        if (child == 0) _exit(setresuid(65534, 65534, 65534) == 0 && usage_file_kept(c.usage, per_user) == c.kept ? 0 : 1);
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;

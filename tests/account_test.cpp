@@ -317,7 +317,7 @@ TEST_F(AccountTest, WhatIsSentIsCountedBesideTheAccountFileInUse) {
     fs::remove_all(fs::path(per_user().path).parent_path());
     EXPECT_EQ(read_configuration().usage_file, usage_file_beside(per_user().path));
     // A look at the count makes nothing: only counting does.
-    EXPECT_EQ(month_usage(read_configuration()).characters, 0u);
+    EXPECT_EQ(usage_this_month(read_configuration()).characters, 0u);
     EXPECT_FALSE(fs::exists(fs::path(per_user().path).parent_path()));
     EXPECT_EQ(usage_file_beside(per_user().path),
               per_user().path.substr(0, per_user().path.size() - std::string("quorvane.ini").size()) + "quorvane-usage.ini");
@@ -332,7 +332,7 @@ TEST_F(AccountTest, WhatIsSentIsCountedBesideTheAccountFileInUse) {
     const Translation t = translate_text("thank you", with, CancelToken{}, {});
     ASSERT_TRUE(t.ok) << failure_text(t.failure).str();
     const std::string record = read_file(with.usage_file);
-    EXPECT_EQ(characters_sent(record, usage_month(wall_clock_ms()), "20240001"), 9u) << record;
+    EXPECT_EQ(characters_sent(record, service_month(wall_clock_ms()), "20240001"), 9u) << record;
 
     // The file read first, when there is one (on Windows beside the program).
     write_file(first().path, good_ini);

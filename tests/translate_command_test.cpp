@@ -744,7 +744,7 @@ Configuration read_configuration() {
     with.passed_over = passed_over_file;
     return with;
 }
-MonthUsage month_usage(const Configuration& with) {
+MonthUsage usage_this_month(const Configuration& with) {
     const std::pair<std::string, int> key{with.account.app_id.str(), month_number(this_month)};
     return {this_month, used[key], reminders_off.count(key) > 0};
 }

@@ -18,6 +18,7 @@ TEST(UrlTest, HostPortAndPath) {
         {"http://host:/x", "host", 80, "/x"},             // no digits: the default port, as WinInet reads it
         {"http://host:99999999999/x", "host", 80, "/x"},  // past the range: the same, never undefined
         {"https://host:0/x", "host", 443, "/x"},
+        {"http://h:8:9/x", "h", 80, "/x"},  // the port is all that follows the first colon
         // A colon or slash after the authority belongs to the path.
         {"http://127.0.0.1:5000/a:b?next=/c:d", "127.0.0.1", 5000, "/a:b?next=/c:d"},
         // Host names that also occur inside the scheme.
@@ -43,8 +44,8 @@ TEST(UrlTest, OnlyHttpOrHttpsWithAHostIsAServiceUrl) {
         EXPECT_TRUE(usable_service_url(good)) << good;
     for (const char* bad : {"", "fanyi-api.baidu.com/api/trans/vip/translate", "ftp://h/p", "file:///etc/passwd",
                             "https://", "https:///p", "https://:443/p", "http://h:0/p", "http://h:65536/p",
-                            "http://h:/p", "http://h:8x/p", "http://user@h/p", "https://h/p?x=1", "https://h/p#top",
-                            "https://h/a b", "https://h/\xE4\xBD\xA0", "https://h/p\r\n"})
+                            "http://h:/p", "http://h:8x/p", "http://h:8:9/p", "http://user@h/p", "https://h/p?x=1",
+                            "https://h/p#top", "https://h/a b", "https://h/\xE4\xBD\xA0", "https://h/p\r\n"})
         EXPECT_FALSE(usable_service_url(bad)) << bad;
 }
 

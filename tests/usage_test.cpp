@@ -75,7 +75,7 @@ TEST(UsageMonthTest, TheMonthTurnsAtMidnightInChina) {
         {"before 1970 in UTC, 1970 in China", -1, {1970, 1}},
         {"the last millisecond of 1969 in China", -28800001, {1969, 12}},
     };
-    for (const Case& c : cases) EXPECT_EQ(usage_month(c.utc_ms), c.month) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(service_month(c.utc_ms), c.month) << c.what;
 }
 
 TEST(UsageRecordTest, CountsAddUpPerAppIdAndMonthAndOnlyTheLastTwoMonthsAreKept) {
@@ -393,23 +393,23 @@ TEST(UsageFileTest, TheWindowReadsTheMonthWhileTheLockIsHeld) {
     Folder folder("usage_window");
     const fs::path file = folder / "quorvane-usage.ini";
     const Configuration with{{app_id, "Hq7ZrW2mTfo9YcNp_Lx3", {}, {}}, {}, file.string()};
-    const UsageMonth now = usage_month(wall_clock_ms());
+    const UsageMonth now = service_month(wall_clock_ms());
     ASSERT_TRUE(count_piece(file.string(), app_id, "saved", {.ok = true}, wall_clock_ms()));
     {
         const FileLock other(file.string() + ".lock", 0);
         ASSERT_EQ(other.state(), FileLock::State::held);
         EXPECT_FALSE(count_piece(file.string(), app_id, "kept", {.ok = true}, wall_clock_ms()));
-        EXPECT_EQ(month_usage(with).characters, 9u);
+        EXPECT_EQ(usage_this_month(with).characters, 9u);
         turn_reminder_off(with, now);
-        EXPECT_FALSE(month_usage(with).reminder_off);
+        EXPECT_FALSE(usage_this_month(with).reminder_off);
     }
     turn_reminder_off(with, now);
-    EXPECT_TRUE(month_usage(with).reminder_off);
+    EXPECT_TRUE(usage_this_month(with).reminder_off);
     EXPECT_EQ(characters_sent(read_file(file), now, app_id), 5u);
-    EXPECT_EQ(month_usage(with).characters, 9u);
+    EXPECT_EQ(usage_this_month(with).characters, 9u);
     EXPECT_TRUE(count_piece(file.string(), app_id, "ab", {.ok = true}, wall_clock_ms()));
     EXPECT_EQ(characters_sent(read_file(file), now, app_id), 11u);
-    EXPECT_EQ(month_usage(with).characters, 11u);
+    EXPECT_EQ(usage_this_month(with).characters, 11u);
 }
 
 // A record that is there but cannot be read (a folder in its place here) is left as it is: the count

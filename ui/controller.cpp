@@ -40,7 +40,7 @@ void warn_unsaved(const MainWindow& owner, std::string_view choice, const Text& 
 }  // namespace
 
 void WindowController::translate_click() {
-    if (worker_ || dialog_open_) return;
+    if (in_flight_ || dialog_open_) return;
     const Text sent = window_.content(Control::编辑框1);
     // Spaces and line breaks alone: nothing to translate, and the service would refuse them.
     if (is_blank(sent.view())) {
@@ -55,7 +55,7 @@ void WindowController::translate_click() {
         // Nothing is sent without a usable account; once one is saved, the text goes as asked.
         AccountEntry entry{{}, {}, account_first_use, true};
         if (faulty_file) entry = {account.app_id, account.secret_key, text_concat({account.fault, "。"})};
-        if (!open_account_dialog(entry) || window_.closed() || worker_) return;
+        if (!open_account_dialog(entry) || window_.closed() || in_flight_) return;
         with = read_configuration();
     }
     start(sent, std::move(with), false);
@@ -125,7 +125,7 @@ Text WindowController::source() const {
 }
 
 void WindowController::window_closing() {
-    if (worker_) worker_->cancel();
+    if (in_flight_) in_flight_->cancel();
 }
 
 bool WindowController::open_account_dialog(const AccountEntry& entry) {
@@ -156,11 +156,11 @@ void WindowController::start(const Text& sent, Configuration with, bool account_
     dialog_open_ = true;
     const bool send = send_past_allowance(window_, sent, with);
     dialog_open_ = false;
-    if (!send || window_.closed() || worker_) return;
+    if (!send || window_.closed() || in_flight_) return;
     window_.set_enabled(Control::按钮1, false);
     captioned_ = false;
     account_replaced_ = account_replaced;
-    worker_ = start_worker([this, sent, with](const CancelToken& token) {
+    in_flight_ = start_worker([this, sent, with](const CancelToken& token) {
         Translation result = translate_text(sent, with, token, [this](const Progress& p) {
             post_to_window([this, p] { show_progress(p); });
         });
@@ -178,7 +178,7 @@ void WindowController::show_progress(const Progress& p) {
 
 void WindowController::finish(const Text& sent, const Configuration& sent_with, Translation result) {
     if (window_.closed() || result.cancelled()) {
-        worker_.reset();
+        in_flight_.reset();
         return;
     }
     if (captioned_) window_.set_content(Control::按钮1, "翻译");
@@ -192,7 +192,7 @@ void WindowController::finish(const Text& sent, const Configuration& sent_with, 
 }
 
 void WindowController::show_result(const Text& sent, const Configuration& sent_with, const Translation& result) {
-    worker_.reset();
+    in_flight_.reset();
     // The rest of a long text that failed half-way, sent as it was left: it goes on below.
     const bool continuing = !rest_.empty() && text_equal(sent, rest_);
     const std::size_t done_size = std::min(result.partial_source_size, sent.size());
@@ -200,9 +200,14 @@ void WindowController::show_result(const Text& sent, const Configuration& sent_w
         const std::string_view done =
             result.ok ? sent.view() : without_trailing_line_breaks(sent.view().substr(0, done_size));
         const Text& translation = result.ok ? result.text : result.partial;
-        // Going on with a rest: its translation below what the box shows, after a blank line.
-        shown_ = text_concat({continuing ? shown_ : Text(), continuing ? "\r\n\r\n" : "", done, "\r\n", translation});
-        translation_ = text_concat({continuing ? translation_ : Text(), continuing ? "\r\n" : "", translation});
+        const Text this_time = text_concat({done, "\r\n", translation});
+        if (continuing) {  // going on with a rest: below what the box shows, after a blank line
+            shown_ = text_concat({shown_, "\r\n\r\n", this_time});
+            translation_ = text_concat({translation_, "\r\n", translation});
+        } else {
+            shown_ = this_time;
+            translation_ = translation;
+        }
         window_.set_content(Control::编辑框2, shown_);
         rest_ = result.ok ? Text() : Text(sent.view().substr(done_size));
         // Only what was sent goes, or what is left of it; anything the user typed meanwhile stays.
@@ -221,7 +226,7 @@ void WindowController::show_result(const Text& sent, const Configuration& sent_w
             return;
         }
         const Text problem = refused_account_problem(result.failure, sent_with.account.origin);
-        if (open_account_dialog({now.account.app_id, now.account.secret_key, problem}) && !window_.closed() && !worker_)
+        if (open_account_dialog({now.account.app_id, now.account.secret_key, problem}) && !window_.closed() && !in_flight_)
             start(sent, read_configuration(), true);
         return;
     }

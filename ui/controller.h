@@ -53,7 +53,7 @@ private:
     bool open_account_dialog(const AccountEntry& entry);
 
     MainWindow& window_;
-    std::shared_ptr<CancelToken> worker_;  // the translation in flight; null when none is
+    std::shared_ptr<CancelToken> in_flight_;  // cancels the translation in flight; null when none is
     bool captioned_ = false;         // the button shows progress, not its own caption
     bool account_replaced_ = false;  // sent again once with the account the dialog saved
     bool dialog_open_ = false;

@@ -4,7 +4,6 @@
 
 #include "failure/service_codes.h"
 #include "ui/usage_question.h"
-#include "usage/usage_file.h"
 
 const char usage_question_title[] = "即将超出免费额度";
 
@@ -48,7 +47,7 @@ Text usage_line(const AccountUsage& month, Tier tier) {
 
 AccountUsage account_usage() {
     const Configuration with = read_configuration();
-    return {month_usage(with), with.settings.tier, usage_file_kept(with.usage_file) != with.usage_file};
+    return {usage_this_month(with), with.settings.tier, usage_file_in_use(with) != with.usage_file};
 }
 
 bool send_past_allowance(const MainWindow& owner, const Text& text, const Configuration& with) {
@@ -56,7 +55,7 @@ bool send_past_allowance(const MainWindow& owner, const Text& text, const Config
     if (with.account.app_id.empty() || !with.account.fault.empty() || !with.settings.service_fault.empty() ||
         !with.settings.target_fault.empty() || !with.settings.source_fault.empty())
         return true;
-    const MonthUsage usage = month_usage(with);
+    const MonthUsage usage = usage_this_month(with);
     const TierInfo& tier = tier_info(with.settings.tier);
     // Asked before the line is crossed, not after.
     if (usage.reminder_off || usage.characters > tier.free_characters) return true;
@@ -74,5 +73,5 @@ bool send_past_allowance(const MainWindow& owner, const Text& text, const Config
 Text notice_with_usage(const Text& notice, const Failure& failure, const Configuration& sent_with) {
     if (!is_service_code(failure, ServiceCode::no_balance) || sent_with.account.app_id.empty()) return notice;
     const Tier tier = sent_with.settings.tier;
-    return text_concat({notice, "\r\n\r\n", usage_line({month_usage(sent_with), tier}, tier)});
+    return text_concat({notice, "\r\n\r\n", usage_line({usage_this_month(sent_with), tier}, tier)});
 }

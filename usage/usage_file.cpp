@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "account/account_file.h"
 #include "system/clock.h"
+#include "system/private_file.h"
 #include "usage/file_lock.h"
 #include "usage/record_file.h"
 
@@ -65,12 +65,9 @@ bool change_usage_file(const std::string& path, const std::function<std::string(
     }
 }
 
-std::string usage_file_kept(const std::string& usage_file) {
+std::string usage_file_kept(const std::string& usage_file, const std::string& per_user) {
     const std::size_t slash = usage_file.find_last_of("/\\");
-    if (slash == std::string::npos) return usage_file;
-    const std::vector<AccountFile> files = account_files();
-    if (files.empty()) return usage_file;
-    std::string per_user = usage_file_beside(files.back().path);
+    if (slash == std::string::npos || per_user.empty()) return usage_file;
     // The per-user folder is the user's own: asked about only when the record would go elsewhere.
     if (per_user == usage_file || files_can_be_made_in(usage_file.substr(0, slash + 1))) return usage_file;
     return per_user;

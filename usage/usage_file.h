@@ -27,7 +27,7 @@ struct LockWait {
 bool change_usage_file(const std::string& path, const std::function<std::string(std::string_view record)>& change,
                        LockWait wait);
 
-// Where the record meant for `usage_file` (usage_file_beside the account file in use) is kept:
-// there, unless this user can make no file in that folder (a copy with its account file under
-// C:\Program Files), then beside the per-user account file.
-std::string usage_file_kept(const std::string& usage_file);
+// Where the record meant for `usage_file` (beside the account file in use) is kept: there, unless
+// this user can make no file in that folder (a copy with its account file under C:\Program Files),
+// then `per_user` (beside the per-user account file).
+std::string usage_file_kept(const std::string& usage_file, const std::string& per_user);

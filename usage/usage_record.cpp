@@ -107,7 +107,7 @@ std::string written(std::vector<Entry> record, UsageMonth month) {
 
 }  // namespace
 
-UsageMonth usage_month(std::int64_t utc_ms) {
+UsageMonth service_month(std::int64_t utc_ms) {
     // Days since 1970-01-01 in UTC+8, floored for instants before it too.
     constexpr std::int64_t day_ms = 86'400'000, offset_ms = 8 * 3'600'000;
     std::int64_t local = utc_ms + offset_ms;

@@ -15,7 +15,7 @@ struct UsageMonth {
 
 // The month of that instant (milliseconds since 1970-01-01 00:00 UTC) in China Standard Time,
 // UTC+8 all year round: the month the service counts a request in.
-UsageMonth usage_month(std::int64_t utc_ms);
+UsageMonth service_month(std::int64_t utc_ms);
 
 // What the record says was sent with `app_id` in `month`; 0 when it says nothing. A record that
 // cannot be read as a whole says nothing: the count starts anew. A UTF-8 BOM before it is no fault.

@@ -20,10 +20,7 @@ constexpr std::int32_t kOwnerSearchMs = 1000;
 QWidget* find_process_window(std::int32_t limit_ms) {
     const std::int32_t start = uptime_ms();
     for (;;) {
-        // Unsigned difference: the millisecond clock may wrap during the search.
-        const auto elapsed =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start));
-        if (elapsed >= limit_ms) return nullptr;
+        if (limit_ms <= 0 || ms_since(start) >= static_cast<std::uint32_t>(limit_ms)) return nullptr;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             // A tooltip comes and goes with the pointer, and takes what it owns along when it goes.
             if (window->isVisible() && window->windowType() != Qt::ToolTip) return window;

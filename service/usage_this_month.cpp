@@ -12,10 +12,10 @@ constexpr LockWait reminder_wait{100, 100};
 
 }  // namespace
 
-MonthUsage month_usage(const Configuration& with) {
-    const UsageMonth month = usage_month(wall_clock_ms());
+MonthUsage usage_this_month(const Configuration& with) {
+    const UsageMonth month = service_month(wall_clock_ms());
     if (with.usage_file.empty()) return {month};
-    const std::string file = usage_file_kept(with.usage_file);
+    const std::string file = usage_file_in_use(with);
     const std::string record = read_usage_file(file);
     const std::string_view app_id = with.account.app_id.view();
     return {month, characters_sent(record, month, app_id) + characters_kept(file, app_id, month),
@@ -24,7 +24,7 @@ MonthUsage month_usage(const Configuration& with) {
 
 void turn_reminder_off(const Configuration& with, UsageMonth month) {
     if (with.usage_file.empty()) return;
-    change_usage_file(usage_file_kept(with.usage_file), [&](std::string_view record) {
+    change_usage_file(usage_file_in_use(with), [&](std::string_view record) {
         return record_with_reminder_off(record, month, with.account.app_id.view());
     }, reminder_wait);
 }
