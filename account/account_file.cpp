@@ -14,6 +14,7 @@ FoundFile find_account_file() {
             found.contents.clear();
             continue;
         }
+        if (found.read == FileRead::too_large) found.read = FileRead::unreadable;  // a few lines, not more
         if (found.read != FileRead::absent) {
             found.file = std::move(file);
             break;

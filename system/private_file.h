@@ -8,14 +8,17 @@
 #include <string>
 #include <string_view>
 
+// unreadable: it is there but could not be read now (no access, a read error, something other than
+// a file in its place), which says nothing about what it holds. too_large: more than the limit.
 // distrusted: read with check_owner, and not a plain file that the user, an administrator or the
 // system made, so not read at all.
-enum class FileRead { absent, unreadable, read, distrusted };
+enum class FileRead { absent, unreadable, read, too_large, distrusted };
 
-// Up to `limit` bytes of the file at `path` (UTF-8); a larger file is unreadable. check_owner: for
-// a folder where other users may write (beside the program on Windows; the per-user folders are
-// the user's own, so only Windows checks), the file is opened once, without following a link, and
-// read only when trusted.
+// The file at `path` (UTF-8), when it holds no more than `limit` bytes; `contents` is empty unless
+// read. Never waits on a pipe or a device in the file's place. check_owner: for a folder where
+// other users may write (beside the program on Windows; the per-user folders are the user's own,
+// so only Windows checks), the file is opened once, without following a link, and read only when
+// trusted.
 FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents, bool check_owner = false);
 
 // Writes the whole file anew (never half of it), making its folder first, private to the user;
@@ -27,6 +30,10 @@ bool write_small_file(const std::string& path, std::string_view contents);
 // never one a link leads to; quietly nothing where that cannot be done (a file of another user, a
 // FAT drive, a read-only medium).
 void keep_private(const std::string& path);
+
+// Whether this user can make files in `folder` (a file is written anew beside itself and renamed
+// over it); true when the folder is yet to be made.
+bool files_can_be_made_in(const std::string& folder);
 
 // Makes the folder the file goes in, and every one above it, as write_small_file does; true when
 // it is there.

@@ -10,22 +10,35 @@
 
 // check_owner is for Windows: every folder tried here is the user's own.
 FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents, bool /*check_owner*/) {
+    contents.clear();
     // Non-blocking, so that a FIFO in the file's place cannot hold the window waiting for a writer;
     // only a regular file is then read.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::absent : FileRead::unreadable;
-    struct stat info;
     FileRead result = FileRead::unreadable;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= limit) {
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        // One byte past the limit tells a file too large.
         contents.resize(limit + 1);
         std::size_t have = 0;
-        ssize_t got;
-        while ((got = read(fd, contents.data() + have, contents.size() - have)) > 0) have += got;
-        if (got == 0 && have <= limit) result = FileRead::read;
-        contents.resize(have);
+        for (;;) {
+            const ssize_t got = read(fd, contents.data() + have, contents.size() - have);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) break;
+            have += static_cast<std::size_t>(got);
+            if (got == 0 || have == contents.size()) {
+                result = have > limit ? FileRead::too_large : FileRead::read;
+                break;
+            }
+        }
+        contents.resize(result == FileRead::read ? have : 0);
     }
     close(fd);
     return result;
+}
+
+bool files_can_be_made_in(const std::string& folder) {
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
 void keep_private(const std::string& path) {

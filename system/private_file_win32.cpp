@@ -46,12 +46,15 @@ bool trusted_file(HANDLE file) {
 }  // namespace
 
 FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents, bool check_owner) {
+    contents.clear();
     // Checked: the owner read from the handle that is read, a link opened as itself, a folder opened
-    // at all, so that each can be told apart from the file wanted.
+    // at all, so that each can be told apart from the file wanted. Sharing deletion too, so that a
+    // writer's replacing the file has the best chance meanwhile.
     const DWORD access = GENERIC_READ | (check_owner ? READ_CONTROL : 0);
     const DWORD flags = check_owner ? FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL;
-    const HANDLE file = CreateFileW(utf8_to_wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, flags, nullptr);
+    const HANDLE file = CreateFileW(utf8_to_wide(path).c_str(), access,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FileRead::absent;
@@ -62,22 +65,37 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
         return FileRead::distrusted;
     }
     FileRead result = FileRead::unreadable;
-    LARGE_INTEGER size;
     // A file on a disk only: a pipe or a device in its place could keep the window waiting.
-    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
-        static_cast<unsigned long long>(size.QuadPart) <= limit) {
+    if (GetFileType(file) == FILE_TYPE_DISK) {
+        // One byte past the limit tells a file too large.
         contents.resize(limit + 1);
-        DWORD have = 0, got = 0;
-        BOOL ok;
-        while (
-            (ok = ReadFile(file, contents.data() + have, static_cast<DWORD>(contents.size() - have), &got, nullptr)) &&
-            got > 0)
+        std::size_t have = 0;
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(file, contents.data() + have, static_cast<DWORD>(contents.size() - have), &got, nullptr)) break;
             have += got;
-        if (ok && have <= limit) result = FileRead::read;
-        contents.resize(have);
+            if (got == 0 || have == contents.size()) {
+                result = have > limit ? FileRead::too_large : FileRead::read;
+                break;
+            }
+        }
+        contents.resize(result == FileRead::read ? have : 0);
     }
     CloseHandle(file);
     return result;
+}
+
+bool files_can_be_made_in(const std::string& folder) {
+    // The right to add a file, asked of the folder itself: nothing is made to find out.
+    const HANDLE handle = CreateFileW(utf8_to_wide(folder).c_str(), FILE_ADD_FILE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+    CloseHandle(handle);
+    return true;
 }
 
 namespace {

@@ -7,7 +7,6 @@
 #include "system/clock.h"
 #include "system/private_file.h"
 #include "usage/file_lock.h"
-#include "usage/record_file.h"
 
 namespace {
 
@@ -18,10 +17,9 @@ std::string lock_file(const std::string& path) { return path + ".lock"; }
 // The change, with the lock held or with no lock to be had.
 bool change_now(const std::string& path, const std::function<std::string(std::string_view record)>& change) {
     std::string record;
-    const RecordRead read = read_record_file(path, file_limit, record);
-    // What could not be read may be a month of counting: it is left as it is.
-    if (read == RecordRead::failed) return false;
-    if (read == RecordRead::absent || record.size() > file_limit) record.clear();
+    // What could not be read may be a month of counting: it is left as it is. A record too large
+    // to be one starts anew.
+    if (read_small_file(path, file_limit, record) == FileRead::unreadable) return false;
     const std::string changed = change(record);
     // A scanner or indexer may hold the file open a moment, which fails a replace on Windows.
     for (int attempt = 1;; ++attempt) {
@@ -34,15 +32,16 @@ bool change_now(const std::string& path, const std::function<std::string(std::st
 // The record as it stands, to see whether the copy holding the lock is getting on with it.
 std::string glance(const std::string& path) {
     std::string record;
-    return read_record_file(path, file_limit, record) == RecordRead::read ? record : std::string();
+    read_small_file(path, file_limit, record);
+    return record;
 }
 
 }  // namespace
 
 std::string read_usage_file(const std::string& path) {
     std::string record;
-    return read_record_file(path, file_limit, record) == RecordRead::read && record.size() <= file_limit ? record
-                                                                                                          : std::string();
+    read_small_file(path, file_limit, record);
+    return record;
 }
 
 bool change_usage_file(const std::string& path, const std::function<std::string(std::string_view record)>& change,
