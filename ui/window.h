@@ -44,8 +44,12 @@ public:
     virtual void* native_window() const { return nullptr; }
 
 private:
-    static int limit_place(int v) { return v < -32627 ? -32627 : v > 32627 ? 32627 : v; }
-    static int limit_size(int v) { return v < 0 ? 0 : v > 32627 ? 32627 : v; }
+    // The farthest place, either way, and the largest size a control is given.
+    static constexpr int kCoordinateLimit = 32627;
+    static int limit_place(int v) {
+        return v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v;
+    }
+    static int limit_size(int v) { return v < 0 ? 0 : v > kCoordinateLimit ? kCoordinateLimit : v; }
     virtual void move_to(Control c, int left, int top) = 0;
     virtual void resize_to(Control c, int width, int height) = 0;
 };

@@ -26,13 +26,12 @@ enum : int {
 };
 
 // Design numbers at 96 DPI.
-constexpr int kClientWidth = 400, kMargin = 12, kGap = 8, kButtonWidth = 80, kButtonHeight = 26;
+constexpr int kClientWidth = 400, kTierWidth = 120, kTierListHeight = 120;
 
 struct Dialog {
     const AccountEntry* entry;
     DpiScale px;
-    HFONT own_font = nullptr;  // null: the stock GUI font
-    HFONT font = nullptr;
+    DialogFont font{};
     HWND window = nullptr;
     wchar_t mask = 0;  // the key field's own password character
     AccountUsage month{};  // the month's count of the account in force, and its tier when opened
@@ -65,89 +64,112 @@ Text field_value(HWND control) {
     return value;
 }
 
-// Every control placed for the texts they hold now, and the dialog sized around them.
-void lay_out(Dialog& d) {
-    HWND problem = GetDlgItem(d.window, kProblemId);
-    HDC dc = GetDC(d.window);
-    HGDIOBJ old = SelectObject(dc, d.font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SIZE app_id_label{}, key_label{}, tier_label{};
-    GetTextExtentPoint32W(dc, L"APP ID：", 7, &app_id_label);
-    GetTextExtentPoint32W(dc, L"密钥：", 3, &key_label);
-    GetTextExtentPoint32W(dc, L"账户版本：", 5, &tier_label);
+// The dialog's client area from the top down: each step places its controls at `y` and moves `y`
+// past them.
+struct Column {
+    HWND dialog;
+    HDC dc;
+    DpiScale px;
+    int left, width;              // a line across the dialog, inside the margins
+    int field_left, field_width;  // a field, beside the labels
+    int line, box_height, gap;
+    int y;
 
+    HWND item(int id) const { return GetDlgItem(dialog, id); }
+    void place(int id, int x, int w, int h) const { place_control(dialog, id, x, y, w, h); }
+    void advance(int height) { y += height + gap; }
+};
+
+Column start_column(const Dialog& d, HDC dc, int line) {
     const DpiScale& px = d.px;
-    const int margin = px(kMargin), gap = px(kGap), width = px(kClientWidth) - 2 * margin;
-    const int line = metrics.tmHeight, box_height = line + px(8);
-    const int label_width = std::max({app_id_label.cx, key_label.cx, tier_label.cx}) + px(4);
-    int y = margin;
-    auto place = [&](int id, int left, int top, int w, int h) {
-        SetWindowPos(GetDlgItem(d.window, id), nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    HWND help = GetDlgItem(d.window, kHelpId);
-    // Given a SIZE (LM_GETIDEALSIZE, the same message), the link control lays its text out at this
-    // width and says how high it is; what it returns alone is one line's height under Wine. A plain
-    // static in its place answers nothing.
+    const int margin = px(kDialogMargin), width = px(kClientWidth) - 2 * margin;
+    const auto label = [&](int id) { return text_width(GetDlgItem(d.window, id), dc); };
+    const int label_width = std::max({label(kAppIdLabel), label(kKeyLabel), label(kTierLabel)}) + px(4);
+    return {d.window, dc, px, margin, width, margin + label_width, width - label_width,
+            line, line + px(8), px(kDialogGap), margin};
+}
+
+// The help line's height at `width`. Given a SIZE (LM_GETIDEALSIZE, the same message), the link
+// control lays its text out at this width and says how high it is; what it returns alone is one
+// line's height under Wine. A plain static in its place answers nothing.
+int link_height(HWND help, HDC dc, int width) {
     SIZE ideal{};
     const LRESULT said = SendMessageW(help, LM_GETIDEALHEIGHT, width, reinterpret_cast<LPARAM>(&ideal));
-    int help_height = ideal.cy > 0 ? static_cast<int>(ideal.cy) : static_cast<int>(said);
-    if (help_height <= 0) help_height = wrapped_height(help, dc, width);
-    place(kHelpId, margin, y, width, help_height);
-    y += help_height + gap;
+    const int height = ideal.cy > 0 ? static_cast<int>(ideal.cy) : static_cast<int>(said);
+    return height > 0 ? height : wrapped_height(help, dc, width);
+}
+
+// The help line, as high as its link control lays it out.
+void place_help(Column& c) {
+    const int height = link_height(c.item(kHelpId), c.dc, c.width);
+    c.place(kHelpId, c.left, c.width, height);
+    c.advance(height);
+}
+
+// A static's text, wrapped at `width`.
+void place_text(Column& c, int id, int left, int width) {
+    const int height = wrapped_height(c.item(id), c.dc, width);
+    c.place(id, left, width, height);
+    c.advance(height);
+}
+
+// The line above the fields, shown only when it says something.
+void place_problem(Column& c) {
+    HWND problem = c.item(kProblemId);
     const bool has_problem = GetWindowTextLengthW(problem) > 0;
     ShowWindow(problem, has_problem ? SW_SHOWNA : SW_HIDE);
-    if (has_problem) {
-        const int problem_height = wrapped_height(problem, dc, width);
-        place(kProblemId, margin, y, width, problem_height);
-        y += problem_height + gap;
-    }
-    for (const int label : {kAppIdLabel, kKeyLabel}) {
-        place(label, margin, y + (box_height - line) / 2, label_width, line);
-        place(label + 1, margin + label_width, y, width - label_width, box_height);
-        y += box_height + gap;
-    }
-    SIZE show_key{};
-    GetTextExtentPoint32W(dc, L"显示密钥", 4, &show_key);
-    place(kShowKey, margin + label_width, y, show_key.cx + GetSystemMetrics(SM_CXMENUCHECK) + px(8), line + px(4));
-    y += line + px(4) + gap;
-    // A drop-down list's height is its open list's; it draws itself closed as high as its font asks.
-    place(kTier, margin + label_width, y, px(120), box_height + px(120));
-    RECT tier{};
-    GetWindowRect(GetDlgItem(d.window, kTier), &tier);
-    const int tier_height = tier.bottom - tier.top;
-    place(kTierLabel, margin, y + (tier_height - line) / 2, label_width, line);
-    y += tier_height + gap;
-    SIZE glossary{};
-    const Wide glossary_text{Text(glossary_caption)};
-    GetTextExtentPoint32W(dc, glossary_text, static_cast<int>(glossary_text.units.size()), &glossary);
-    place(kGlossary, margin + label_width, y, glossary.cx + GetSystemMetrics(SM_CXMENUCHECK) + px(8), line + px(4));
-    y += line + px(4);
-    const int note_height = wrapped_height(GetDlgItem(d.window, kGlossaryNote), dc, width - label_width);
-    place(kGlossaryNote, margin + label_width, y, width - label_width, note_height);
-    y += note_height + gap;
-    const int usage_height = wrapped_height(GetDlgItem(d.window, kUsage), dc, width);
-    place(kUsage, margin, y, width, usage_height);
-    y += usage_height + gap;
-    const int button_height = std::max(px(kButtonHeight), line + px(10));
-    place(IDCANCEL, margin + width - px(kButtonWidth), y, px(kButtonWidth), button_height);
-    place(IDOK, margin + width - 2 * px(kButtonWidth) - gap, y, px(kButtonWidth), button_height);
-    y += button_height + margin;
-    SelectObject(dc, old);
-    ReleaseDC(d.window, dc);
+    if (has_problem) place_text(c, kProblemId, c.left, c.width);
+}
 
-    RECT frame{0, 0, px(kClientWidth), y};
-    AdjustWindowRectEx(&frame, GetWindowLongW(d.window, GWL_STYLE), FALSE, GetWindowLongW(d.window, GWL_EXSTYLE));
-    SetWindowPos(d.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+// A label and its field, the label centred on the height the field takes: not always the one asked
+// for (a drop-down list's).
+void place_field_row(Column& c, int label_id, int field_id, int field_width, int asked_height) {
+    c.place(field_id, c.field_left, field_width, asked_height);
+    RECT field{};
+    GetWindowRect(c.item(field_id), &field);
+    const int height = field.bottom - field.top;
+    place_control(c.dialog, label_id, c.left, c.y + (height - c.line) / 2, c.field_left - c.left, c.line);
+    c.advance(height);
+}
+
+// A check box under the fields and, when it has one, the note on it close beneath.
+void place_check_box(Column& c, int id, int note_id = 0) {
+    const int height = c.line + c.px(4);
+    c.place(id, c.field_left, check_box_width(c.item(id), c.dc, c.px), height);
+    if (!note_id) {
+        c.advance(height);
+        return;
+    }
+    c.y += height;
+    place_text(c, note_id, c.field_left, c.field_width);
+}
+
+// Every control placed for the texts they hold now; the client area's height.
+int place_controls(const Dialog& d) {
+    const MeasuringDc dc(d.window, d.font);
+    Column c = start_column(d, dc, dc.line_height());
+    place_help(c);
+    place_problem(c);
+    place_field_row(c, kAppIdLabel, kAppIdBox, c.field_width, c.box_height);
+    place_field_row(c, kKeyLabel, kKeyBox, c.field_width, c.box_height);
+    place_check_box(c, kShowKey);
+    // A drop-down list's height is its open list's; it draws itself closed as high as its font asks.
+    place_field_row(c, kTierLabel, kTier, c.px(kTierWidth), c.box_height + c.px(kTierListHeight));
+    place_check_box(c, kGlossary, kGlossaryNote);
+    place_text(c, kUsage, c.left, c.width);
+    return c.y + place_button_row(d.window, c.px, c.left + c.width, c.y, c.line) + c.px(kDialogMargin);
+}
+
+// The controls placed, and the dialog sized around them.
+void lay_out(const Dialog& d) {
+    fit_frame(d.window, d.px(kClientWidth), place_controls(d));
     InvalidateRect(d.window, nullptr, TRUE);
 }
 
 void on_init(Dialog& d) {
     const AccountEntry& entry = *d.entry;
     SetWindowTextW(d.window, L"设置翻译账户");
-    d.own_font = create_gui_font();
-    d.font = d.own_font ? d.own_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    d.font.open();
     constexpr DWORD text_style = SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX;
     constexpr DWORD box_style = WS_TABSTOP | ES_AUTOHSCROLL;
     // The link's class is registered on demand; without it the help line is plain text.
@@ -177,8 +199,7 @@ void on_init(Dialog& d) {
     CheckDlgButton(d.window, kGlossary, d.had_glossary ? BST_CHECKED : BST_UNCHECKED);
     make_control(d.window, d.font, L"STATIC", Wide(Text(glossary_note)), text_style, kGlossaryNote);
     make_control(d.window, d.font, L"STATIC", Wide(usage_line(d.month, d.month.tier)), text_style, kUsage);
-    make_control(d.window, d.font, L"BUTTON", L"保存", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
-    make_control(d.window, d.font, L"BUTTON", L"取消", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
+    make_button_row(d.window, d.font, L"保存", L"取消", IDOK);
     lay_out(d);
     centre_over_owner(d.window);
     HWND first = entry.app_id.empty() ? app_id : key;
@@ -245,8 +266,7 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
         return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_DESTROY:
-        if (d->own_font) DeleteObject(d->own_font);
-        d->own_font = nullptr;
+        d->font.close();
         return FALSE;
     default: return FALSE;
     }

@@ -74,4 +74,74 @@ HWND make_control(HWND parent, HFONT font, const wchar_t* window_class, const wc
     return control;
 }
 
+void DialogFont::open() {
+    own_ = create_gui_font();
+    font_ = own_ ? own_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void DialogFont::close() {
+    if (own_) DeleteObject(own_);
+    own_ = nullptr;
+}
+
+MeasuringDc::MeasuringDc(HWND window, HFONT font)
+    : window_(window), dc_(GetDC(window)), old_(SelectObject(dc_, font)) {}
+
+MeasuringDc::~MeasuringDc() {
+    SelectObject(dc_, old_);
+    ReleaseDC(window_, dc_);
+}
+
+int MeasuringDc::line_height() const {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    return metrics.tmHeight;
+}
+
+int text_width(HWND control, HDC dc) {
+    const std::u16string text = window_text(control);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+int check_box_width(HWND box, HDC dc, const DpiScale& px) {
+    return text_width(box, dc) + GetSystemMetrics(SM_CXMENUCHECK) + px(8);
+}
+
+void place_control(HWND dialog, int id, int x, int y, int width, int height) {
+    SetWindowPos(GetDlgItem(dialog, id), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+// Design numbers at 96 DPI.
+constexpr int kButtonWidth = 80, kButtonHeight = 26;
+
+}  // namespace
+
+void make_button_row(HWND dialog, HFONT font, const wchar_t* ok, const wchar_t* cancel, int default_id) {
+    const auto style = [default_id](int id) -> DWORD {
+        return WS_TABSTOP | (id == default_id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    };
+    make_control(dialog, font, L"BUTTON", ok, style(IDOK), IDOK);
+    make_control(dialog, font, L"BUTTON", cancel, style(IDCANCEL), IDCANCEL);
+    // The dialog manager takes IDOK for the default unless told otherwise.
+    if (default_id != IDOK) SendMessageW(dialog, DM_SETDEFID, default_id, 0);
+}
+
+int place_button_row(HWND dialog, const DpiScale& px, int right, int top, int line) {
+    const int width = px(kButtonWidth), height = std::max(px(kButtonHeight), line + px(10));
+    place_control(dialog, IDCANCEL, right - width, top, width, height);
+    place_control(dialog, IDOK, right - 2 * width - px(kDialogGap), top, width, height);
+    return height;
+}
+
+void fit_frame(HWND dialog, int client_width, int client_height) {
+    RECT frame{0, 0, client_width, client_height};
+    AdjustWindowRectEx(&frame, GetWindowLongW(dialog, GWL_STYLE), FALSE, GetWindowLongW(dialog, GWL_EXSTYLE));
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 Wide::Wide(const Text& text) : units(ansi_to_utf16(text)) {}

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "system/library_win32.h"
 #include "ui/win32/main_window_win32.h"
 #include "ui/worker.h"
 
@@ -14,9 +15,8 @@ namespace {
 // otherwise put a DLL of the same name there and have it run as the user. A Windows 7 without the
 // loader update lacks the call: the current folder at least goes from the search.
 void restrict_dll_search() {
-    using SetDefault = BOOL(WINAPI*)(DWORD);
-    const auto set_default = reinterpret_cast<SetDefault>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    BOOL(WINAPI* set_default)(DWORD) = nullptr;
+    look_up(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories", set_default);
     if (!set_default || !set_default(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
 }
 

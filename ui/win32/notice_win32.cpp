@@ -10,6 +10,7 @@
 
 #include "text/charset.h"
 #include "system/clock.h"
+#include "system/library_win32.h"
 #include "ui/events.h"
 #include "ui/notice.h"
 #include "ui/window.h"
@@ -24,8 +25,11 @@ using MessageBoxTimeoutFn = int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT, WORD, DWO
 
 // Not in the platform's headers: bound by name on first use.
 MessageBoxTimeoutFn message_box_timeout() {
-    static const auto bound = reinterpret_cast<MessageBoxTimeoutFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "MessageBoxTimeoutW")));
+    static const MessageBoxTimeoutFn bound = [] {
+        MessageBoxTimeoutFn function = nullptr;
+        look_up(GetModuleHandleW(L"user32.dll"), "MessageBoxTimeoutW", function);
+        return function;
+    }();
     return bound;
 }
 
@@ -64,9 +68,7 @@ HWND find_process_window(DWORD process_id, std::int32_t limit_ms) {
     const std::int32_t start = uptime_ms();
     HWND window = nullptr;
     for (;;) {
-        // Unsigned difference, so a wrap of the tick count does not end or stretch the search.
-        const std::uint32_t elapsed = static_cast<std::uint32_t>(uptime_ms()) - static_cast<std::uint32_t>(start);
-        if (limit_ms <= 0 || elapsed >= static_cast<std::uint32_t>(limit_ms)) return nullptr;
+        if (limit_ms <= 0 || ms_since(start) >= static_cast<std::uint32_t>(limit_ms)) return nullptr;
         window = FindWindowExW(nullptr, window, nullptr, nullptr);
         DWORD owner = 0;
         if (IsWindow(window) && IsWindowVisible(window) && !is_tooltip(window)) {

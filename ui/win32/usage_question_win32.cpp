@@ -14,59 +14,53 @@ namespace {
 enum : int { kIconId = 100, kWordsId, kReminderOffId };
 
 // Design numbers at 96 DPI.
-constexpr int kWordsWidth = 380, kMargin = 12, kGap = 8, kButtonWidth = 80, kButtonHeight = 26;
+constexpr int kWordsWidth = 380;
 
 struct Question {
     const Text* words;
     DpiScale px;
-    HFONT own_font = nullptr;  // null: the stock GUI font
+    DialogFont font{};
     bool reminder_off = false;
 };
 
+void make_controls(HWND dialog, const Question& q) {
+    HWND icon = make_control(dialog, q.font, L"STATIC", nullptr, SS_ICON, kIconId);
+    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_WARNING))), 0);
+    make_control(dialog, q.font, L"STATIC", Wide(*q.words), SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX, kWordsId);
+    make_control(dialog, q.font, L"BUTTON", L"本月不再提醒", WS_TABSTOP | BS_AUTOCHECKBOX, kReminderOffId);
+    make_button_row(dialog, q.font, L"翻译", L"取消", IDCANCEL);
+}
+
+// The icon beside the words, the check box under them, the buttons under all.
+void lay_out(HWND dialog, const Question& q) {
+    const DpiScale& px = q.px;
+    int line = 0, words_height = 0, reminder_width = 0;
+    {
+        const MeasuringDc dc(dialog, q.font);
+        line = dc.line_height();
+        words_height = wrapped_height(GetDlgItem(dialog, kWordsId), dc, px(kWordsWidth));
+        reminder_width = check_box_width(GetDlgItem(dialog, kReminderOffId), dc, px);
+    }
+    const int margin = px(kDialogMargin), gap = px(kDialogGap);
+    const int icon_size = GetSystemMetrics(SM_CXICON), left = margin + icon_size + 2 * gap;
+    place_control(dialog, kIconId, margin, margin, icon_size, icon_size);
+    int y = margin;
+    place_control(dialog, kWordsId, left, y, px(kWordsWidth), words_height);
+    y += std::max(words_height, icon_size) + gap;
+    place_control(dialog, kReminderOffId, left, y, reminder_width, line + px(4));
+    y += line + px(4) + gap;
+    const int right = left + px(kWordsWidth);
+    y += place_button_row(dialog, px, right, y, line) + margin;
+    fit_frame(dialog, right + margin, y);
+}
+
 void on_init(HWND dialog, Question& q) {
     SetWindowTextW(dialog, Wide(usage_question_title));
-    q.own_font = create_gui_font();
-    HFONT font = q.own_font ? q.own_font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HWND icon = make_control(dialog, font, L"STATIC", nullptr, SS_ICON, kIconId);
-    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_WARNING))), 0);
-    HWND words = make_control(dialog, font, L"STATIC", Wide(*q.words), SS_LEFT | SS_EDITCONTROL | SS_NOPREFIX, kWordsId);
-    make_control(dialog, font, L"BUTTON", L"本月不再提醒", WS_TABSTOP | BS_AUTOCHECKBOX, kReminderOffId);
-    make_control(dialog, font, L"BUTTON", L"翻译", WS_TABSTOP | BS_PUSHBUTTON, IDOK);
-    HWND cancel = make_control(dialog, font, L"BUTTON", L"取消", WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL);
-    SendMessageW(dialog, DM_SETDEFID, IDCANCEL, 0);
-
-    const DpiScale& px = q.px;
-    HDC dc = GetDC(dialog);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SIZE reminder{};
-    GetTextExtentPoint32W(dc, L"本月不再提醒", 6, &reminder);
-    const int margin = px(kMargin), gap = px(kGap), line = metrics.tmHeight;
-    const int icon_size = GetSystemMetrics(SM_CXICON), left = margin + icon_size + 2 * gap;
-    const int words_height = wrapped_height(words, dc, px(kWordsWidth));
-    SelectObject(dc, old);
-    ReleaseDC(dialog, dc);
-    auto place = [&](int id, int x, int y, int w, int h) {
-        SetWindowPos(GetDlgItem(dialog, id), nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    place(kIconId, margin, margin, icon_size, icon_size);
-    int y = margin;
-    place(kWordsId, left, y, px(kWordsWidth), words_height);
-    y += std::max(words_height, icon_size) + gap;
-    place(kReminderOffId, left, y, reminder.cx + GetSystemMetrics(SM_CXMENUCHECK) + px(8), line + px(4));
-    y += line + px(4) + gap;
-    const int right = left + px(kWordsWidth), button_height = std::max(px(kButtonHeight), line + px(10));
-    place(IDCANCEL, right - px(kButtonWidth), y, px(kButtonWidth), button_height);
-    place(IDOK, right - 2 * px(kButtonWidth) - gap, y, px(kButtonWidth), button_height);
-    y += button_height + margin;
-
-    RECT frame{0, 0, right + margin, y};
-    AdjustWindowRectEx(&frame, GetWindowLongW(dialog, GWL_STYLE), FALSE, GetWindowLongW(dialog, GWL_EXSTYLE));
-    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    q.font.open();
+    make_controls(dialog, q);
+    lay_out(dialog, q);
     centre_over_owner(dialog);
-    SetFocus(cancel);
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
 }
 
 INT_PTR CALLBACK question_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
@@ -84,8 +78,7 @@ INT_PTR CALLBACK question_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
         EndDialog(dialog, LOWORD(wparam));
         return TRUE;
     case WM_DESTROY:
-        if (q->own_font) DeleteObject(q->own_font);
-        q->own_font = nullptr;
+        q->font.close();
         return FALSE;
     default: return FALSE;
     }
