@@ -18,12 +18,26 @@
 namespace {
 
 constexpr char32_t kEuro = 0x20AC;
-// Stands in for the euro sign on its way to iconv, which rejects it, so that it comes back to us.
-constexpr char32_t kEuroMark = 0x110000;
-// Stands in for undecodable UTF-8, which becomes "?" as the Windows converter makes it.
-constexpr char32_t kBadMark = 0x110001;
-// Added to a character glibc would write as bytes GB18030 reads as another, so that it comes back to us.
+
+// What iconv must not write itself goes in as a value past U+10FFFF, which it rejects: each comes
+// back to the error handler (own_bytes), which writes what this file decides instead.
+constexpr char32_t kLastCharacter = 0x10FFFF;
+// The euro sign, which code page 936 keeps as the single byte 0x80.
+constexpr char32_t kEuroMark = kLastCharacter + 1;
+// Undecodable UTF-8, which becomes "?" as the Windows converter makes it.
+constexpr char32_t kBadMark = kLastCharacter + 2;
+// Or-ed onto a character glibc would write as bytes GB18030 reads as another: its own code is written.
 constexpr char32_t kOwnMark = 0x200000;
+static_assert(kOwnMark > kBadMark && (kOwnMark & kLastCharacter) == 0, "a marked character keeps its bits");
+
+// The bytes for a value iconv rejected: the euro's byte, a character's own code, or "?" for
+// undecodable input, a lone surrogate, or a character GB18030 has no code for.
+std::string own_bytes(char32_t rejected) {
+    if (rejected == kEuroMark) return "\x80";
+    std::string own;
+    if (!append_own_code(rejected & ~kOwnMark, own)) own = "?";
+    return own;
+}
 
 // One descriptor per direction and thread, reset before each use.
 class Converter {
@@ -107,9 +121,7 @@ Text wide_to_ansi(std::u32string chars) {
     return Text(to_ansi.run(in, [&own](std::string_view rest, int) {
         char32_t c;
         std::memcpy(&c, rest.data(), sizeof c);
-        // Undecodable input, a lone surrogate, or a character glibc has no code for or the wrong one.
-        own = c == kEuroMark ? "\x80" : "";
-        if (own.empty() && !append_own_code(c & ~kOwnMark, own)) own = "?";
+        own = own_bytes(c);
         return Replacement{sizeof c, own};
     }, chars.size() * 2));  // most characters take one or two bytes
 }
