@@ -221,7 +221,7 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(notice[0], "翻译失败")
         self.assertIn("原文语言和译文语言都是英语", notice[1][0])
         self.assertEqual(len(requests_sent()), asked)
-        self.display.key("Return")
+        self.display.key_to("翻译失败", "Return")
         self.assertTrue(wait_until(lambda: self.program.notice() is None))
 
     def test_a_wrapped_paragraph_goes_out_as_one_line_until_the_switch_turns_joining_off_for_good(self):
@@ -266,7 +266,7 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         self.assertEqual(caption, "翻译失败")
         self.assertIn("前 1 个部分已译出", texts[0])
         self.assertIn("54004", texts[0])
-        self.display.key("Return")
+        self.display.key_to("翻译失败", "Return")
         self.assertTrue(wait_until(lambda: self.program.notice() is None))
         first = lines[0][len("fault:quota=10 "):]
         self.assertEqual(self.boxes(), ("\n".join(lines[1:]), lines[0] + "\n" + first))
@@ -316,7 +316,8 @@ class TranslateTests(ProgramTests, unittest.TestCase):
         notice = wait_until(self.program.notice, timeout=20)
         self.assertTrue(notice, "no notice")
         self.assertIn("54004", notice[1][0])
-        self.display.key("Return")
+        # To the notice itself: on a loaded machine it may be up before it has the keyboard.
+        self.display.key_to("翻译失败", "Return")
         self.assertTrue(wait_until(lambda: self.program.notice() is None))
         # The first paragraph as typed above its translation, one line; the second left as typed.
         first_translated = " ".join(first)[len("fault:quota=10 "):]
