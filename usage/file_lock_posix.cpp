@@ -30,7 +30,6 @@ FileLock::FileLock(const std::string& path, std::uint32_t wait_ms) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return;  // no locks on this file system
         state_ = State::busy;
-        // Unsigned: the millisecond clock may wrap meanwhile.
         if (ms_since(start) >= wait_ms) return;
         usleep(2000);
     }

@@ -34,7 +34,6 @@ FileLock::FileLock(const std::string& path, std::uint32_t wait_ms) {
         }
         if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return;
         state_ = State::busy;
-        // Unsigned: the millisecond clock may wrap meanwhile.
         if (ms_since(start) >= wait_ms) return;
         Sleep(2);
     }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <thread>
-#include <vector>
 
 #include "system/clock.h"
 #include "system/private_file.h"
@@ -29,13 +28,6 @@ bool change_now(const std::string& path, const std::function<std::string(std::st
     }
 }
 
-// The record as it stands, to see whether the copy holding the lock is getting on with it.
-std::string glance(const std::string& path) {
-    std::string record;
-    read_small_file(path, file_limit, record);
-    return record;
-}
-
 }  // namespace
 
 std::string read_usage_file(const std::string& path) {
@@ -56,8 +48,8 @@ bool change_usage_file(const std::string& path, const std::function<std::string(
         // Without a lock to be had (a file system without locks, a link or another user's file in
         // its place), written all the same: a count lost to a rare race is better than none.
         if (lock.state() != FileLock::State::busy) return change_now(path, change);
-        std::string now = glance(path);
-        // Unsigned: the millisecond clock may wrap meanwhile.
+        // The record as it stands: whether the copy holding the lock is getting on with it.
+        std::string now = read_usage_file(path);
         const std::uint32_t waited = ms_since(start);
         if ((slice > 0 && now == seen) || waited >= wait.most_ms) return false;
         seen = std::move(now);
