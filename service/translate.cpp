@@ -15,10 +15,7 @@ Translation translate_text(const Text& source, const Configuration& with, const 
                            const ProgressReport& report) {
     const Account& account = with.account;
     const Settings& settings = with.settings;
-    if (!account.fault.empty()) return failed(FailureKind::account, 0, account.fault);
-    if (!settings.service_fault.empty()) return failed(FailureKind::service_url, 0, settings.service_fault);
-    if (!settings.target_fault.empty()) return failed(FailureKind::target_language, 0, settings.target_fault);
-    if (!settings.source_fault.empty()) return failed(FailureKind::source_language, 0, settings.source_fault);
+    if (const std::optional<Failure> fault = configuration_fault(with)) return failed(fault->kind, 0, fault->detail);
     const std::string_view from = settings.source.view();
     // Once for the whole text, so that every piece goes into the same language.
     const std::string_view to = target_for(source, settings.target.view(), from);

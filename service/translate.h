@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "account/account.h"
 #include "net/cancel.h"
@@ -21,6 +22,17 @@ struct Progress {
     bool waiting = false;
 };
 using ProgressReport = std::function<void(const Progress&)>;
+
+// The first fault of the account or the settings, which keeps any text from going out. Inline, so
+// that the window asks it without taking translate_text along (a test of the window replaces that).
+inline std::optional<Failure> configuration_fault(const Configuration& with) {
+    const Settings& settings = with.settings;
+    if (!with.account.fault.empty()) return Failure{FailureKind::account, 0, with.account.fault};
+    if (!settings.service_fault.empty()) return Failure{FailureKind::service_url, 0, settings.service_fault};
+    if (!settings.target_fault.empty()) return Failure{FailureKind::target_language, 0, settings.target_fault};
+    if (!settings.source_fault.empty()) return Failure{FailureKind::source_language, 0, settings.source_fault};
+    return std::nullopt;
+}
 
 // A text of any length: in pieces the service takes, each waited out past the rate limit. Runs to
 // its end on the calling thread (a worker); a cancel of `token` ends it promptly, failed as

@@ -52,9 +52,7 @@ AccountUsage account_usage() {
 
 bool send_past_allowance(const MainWindow& owner, const Text& text, const Configuration& with) {
     // With an account or a setting at fault nothing goes out, and nothing is asked.
-    if (with.account.app_id.empty() || !with.account.fault.empty() || !with.settings.service_fault.empty() ||
-        !with.settings.target_fault.empty() || !with.settings.source_fault.empty())
-        return true;
+    if (with.account.app_id.empty() || configuration_fault(with)) return true;
     const MonthUsage usage = usage_this_month(with);
     const TierInfo& tier = tier_info(with.settings.tier);
     // Asked before the line is crossed, not after.
