@@ -8,8 +8,7 @@ namespace {
 constexpr std::string_view http_scheme = "http://", https_scheme = "https://";
 constexpr int http_port = 80, https_port = 443;
 constexpr int highest_port = 65535;
-constexpr std::size_t digits_of(int n) { return n < 10 ? 1 : 1 + digits_of(n / 10); }
-constexpr std::size_t port_digits = digits_of(highest_port);
+constexpr std::size_t port_digits = 5;  // as many as the highest port has
 
 // A URL cut once into its parts, each a view into the URL it was read from.
 struct UrlParts {
