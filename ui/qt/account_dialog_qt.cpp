@@ -123,17 +123,14 @@ QDialogButtonBox* lay_out(QDialog& dialog, const Contents& c) {
 
 // 保存 closes the dialog only once the account is saved; else the problem shows, all kept.
 void on_save(QDialog& dialog, const Contents& c) {
-    Text fault = save_account(text_from(c.app_id->text()), text_from(c.key->text()));
-    // Written with the account, and only when changed: a file says nothing of a tier never chosen,
-    // nor of a glossary never switched.
-    const Tier chosen = tiers()[c.tier->currentIndex()].tier;
-    if (fault.empty() && chosen != c.month.tier) fault = save_tier(chosen);
-    if (fault.empty() && c.glossary->isChecked() != c.had_glossary) fault = save_glossary(c.glossary->isChecked());
-    if (fault.empty()) {
+    const Text problem = save_account_dialog(text_from(c.app_id->text()), text_from(c.key->text()),
+                                             {tiers()[c.tier->currentIndex()].tier, c.glossary->isChecked()},
+                                             {c.month.tier, c.had_glossary});
+    if (problem.empty()) {
         dialog.accept();
         return;
     }
-    c.problem->setText(qstring_from(text_concat({fault, "。"})));
+    c.problem->setText(qstring_from(problem));
     show_as_fault(c.problem);
     c.problem->setVisible(true);
 }

@@ -209,18 +209,14 @@ void on_init(Dialog& d) {
 
 // 保存 closes the dialog only once the account is saved; else the problem shows, every field kept.
 void on_save(Dialog& d) {
-    Text fault = save_account(field_value(GetDlgItem(d.window, kAppIdBox)), field_value(GetDlgItem(d.window, kKeyBox)));
-    // Written with the account, and only when changed: a file says nothing of a tier never chosen,
-    // nor of a glossary never switched.
-    const Tier chosen = chosen_tier(d.window);
-    if (fault.empty() && chosen != d.month.tier) fault = save_tier(chosen);
-    const bool glossary = IsDlgButtonChecked(d.window, kGlossary) == BST_CHECKED;
-    if (fault.empty() && glossary != d.had_glossary) fault = save_glossary(glossary);
-    if (fault.empty()) {
+    const Text problem = save_account_dialog(
+        field_value(GetDlgItem(d.window, kAppIdBox)), field_value(GetDlgItem(d.window, kKeyBox)),
+        {chosen_tier(d.window), IsDlgButtonChecked(d.window, kGlossary) == BST_CHECKED}, {d.month.tier, d.had_glossary});
+    if (problem.empty()) {
         EndDialog(d.window, IDOK);
         return;
     }
-    SetDlgItemTextW(d.window, kProblemId, Wide(text_concat({fault, "。"})));
+    SetDlgItemTextW(d.window, kProblemId, Wide(problem));
     d.problem_is_fault = true;
     lay_out(d);
 }
