@@ -26,12 +26,16 @@ struct ProcessUser {
     PSID sid() { return reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid; }
 };
 
-// A plain file (no folder, no link) whose owner the handle shows to be trusted.
-bool trusted_file(HANDLE file) {
+// What the handle was opened on is a plain file: no folder, no link.
+bool plain_file(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-        return false;
+    return GetFileInformationByHandle(file, &info) &&
+           !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+// A plain file whose owner the handle shows to be trusted.
+bool trusted_file(HANDLE file) {
+    if (!plain_file(file)) return false;
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
@@ -194,12 +198,10 @@ void keep_private(const std::string& path) {
                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     OwnerOnly owner_only_list;
-    BY_HANDLE_FILE_INFORMATION info;
     PSID owner = nullptr;
     PACL list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (owner_only_list.make() && GetFileInformationByHandle(file, &info) &&
-        !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+    if (owner_only_list.make() && plain_file(file) &&
         GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
                         &list, nullptr, &descriptor) == ERROR_SUCCESS &&
         EqualSid(owner, owner_only_list.user.sid()) && !owner_only(descriptor, list, owner_only_list.user.sid()))
