@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "system/private_file.h"
+#include "system/read_within.h"
 
 // check_owner is for Windows: every folder tried here is the user's own.
 FileRead read_small_file(const std::string& path, std::size_t limit, std::string& contents, bool /*check_owner*/) {
@@ -18,20 +19,11 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     FileRead result = FileRead::unreadable;
     struct stat info;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        // One byte past the limit tells a file too large.
-        contents.resize(limit + 1);
-        std::size_t have = 0;
-        for (;;) {
-            const ssize_t got = read(fd, contents.data() + have, contents.size() - have);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) break;
-            have += static_cast<std::size_t>(got);
-            if (got == 0 || have == contents.size()) {
-                result = have > limit ? FileRead::too_large : FileRead::read;
-                break;
-            }
-        }
-        contents.resize(result == FileRead::read ? have : 0);
+        result = read_within(limit, contents, [fd](char* buffer, std::size_t room) -> long long {
+            ssize_t got;
+            while ((got = read(fd, buffer, room)) < 0 && errno == EINTR) {}
+            return got;
+        });
     }
     close(fd);
     return result;

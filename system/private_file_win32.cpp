@@ -8,6 +8,7 @@
 
 #include "system/file_owner_win32.h"
 #include "system/private_file.h"
+#include "system/read_within.h"
 #include "text/utf16_win32.h"
 
 namespace {
@@ -71,19 +72,10 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     FileRead result = FileRead::unreadable;
     // A file on a disk only: a pipe or a device in its place could keep the window waiting.
     if (GetFileType(file) == FILE_TYPE_DISK) {
-        // One byte past the limit tells a file too large.
-        contents.resize(limit + 1);
-        std::size_t have = 0;
-        for (;;) {
+        result = read_within(limit, contents, [file](char* buffer, std::size_t room) -> long long {
             DWORD got = 0;
-            if (!ReadFile(file, contents.data() + have, static_cast<DWORD>(contents.size() - have), &got, nullptr)) break;
-            have += got;
-            if (got == 0 || have == contents.size()) {
-                result = have > limit ? FileRead::too_large : FileRead::read;
-                break;
-            }
-        }
-        contents.resize(result == FileRead::read ? have : 0);
+            return ReadFile(file, buffer, static_cast<DWORD>(room), &got, nullptr) ? static_cast<long long>(got) : -1;
+        });
     }
     CloseHandle(file);
     return result;
